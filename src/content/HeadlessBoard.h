@@ -1,0 +1,50 @@
+#pragma once
+// A board without pictures or screens: a scene holding the board controller
+// and one plain cell object per grid position, built from a saved map the way
+// a saved board is restored (column by column, rows upwards; each cell takes
+// its kind, then its picture). What the command-line tool, the tests and the
+// benchmarks play on.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "game/board/GameGridManager.h"
+#include "game/flow/SavedRecords.h"
+
+// Limits of a board a file may describe.
+constexpr int kMinBoardSide = 3;
+constexpr int kMaxBoardSide = 64;
+
+// The first fault of a saved map as a board: a size out of range, a cell
+// outside the grid, a grid position with no cell or with two. Empty when sound.
+std::string ValidateBoardMap(const SaveableMap& map);
+
+// Reads a SaveableMap from JSON text; on failure returns nullopt and sets
+// `fault` (not JSON, a member of the wrong type, or a ValidateBoardMap fault).
+std::optional<SaveableMap> ParseBoardMap(const std::string& text, std::string& fault);
+
+class HeadlessBoard {
+ public:
+  // The map must be valid (see ValidateBoardMap).
+  explicit HeadlessBoard(const SaveableMap& map);
+  ~HeadlessBoard();
+  HeadlessBoard(const HeadlessBoard&) = delete;
+  HeadlessBoard& operator=(const HeadlessBoard&) = delete;
+
+  Scene& scene() { return *scene_; }
+  GameGridManager& grid() { return *grid_; }
+  Node* At(int col, int row) { return grid_->GetNode(col, row); }
+
+ private:
+  std::unique_ptr<Scene> scene_;
+  GameGridManager* grid_ = nullptr;
+};
+
+// Rows of text, top row first, as a quick way to write boards in tests and
+// benchmarks: '#' ring (BORDER), '.' EMPTY, 'X' BLOCK, '_' a NORMAL cell whose
+// tile is gone, 'a'..'z' / '0'..'9' a NORMAL tile of picture 0..25 / 26..35.
+SaveableMap MapFromRows(const std::vector<std::string>& rows, GravityDirection gravity = GravityDirection::None);
+// The same picture of a board, for messages and expectations.
+std::vector<std::string> RowsFromBoard(GameGridManager& grid);

@@ -1,0 +1,122 @@
+#pragma once
+// The scene: the tree of objects, the one frame loop and its schedules.
+// Creating a Scene makes it the current one (the one game code reaches).
+//
+// Scene::Tick(dt) is one frame: posted main-thread work, pending onStarts,
+// onFrames, routines, tweens, end-of-frame resumptions, deferred destroys.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+
+struct TweenRecord;
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene& Current();
+  static Scene* CurrentOrNull();
+
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Deep copy of a template under a parent (nullptr: a root). References that
+  // point inside the copied tree are redirected to the copies.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent);
+  // Destroys at the end of the current frame (at once outside a frame).
+  void Destroy(SceneObject* object);
+  void DestroyImmediate(SceneObject* object);
+
+  void Tick(float dt);
+  double Time() const { return time_; }
+  float DeltaTime() const { return deltaTime_; }
+  uint64_t FrameCount() const { return frame_; }
+  bool InFrame() const { return inFrame_; }
+
+  size_t RootCount() const { return roots_.size(); }
+  SceneObject* Root(size_t i) const { return roots_[i].get(); }
+  SceneObject* Find(std::string_view path) const;
+
+  // The first component of type T on an active object, in tree order.
+  template <class T>
+  T* FindFirstActive() const {
+    T* found = nullptr;
+    ForEachActiveComponent([&](Component* c) {
+      if (!found) found = dynamic_cast<T*>(c);
+      return found == nullptr;
+    });
+    return found;
+  }
+  // Calls fn for each live component of an active object, in tree order,
+  // until it returns false.
+  void ForEachActiveComponent(const std::function<bool(Component*)>& fn) const;
+
+  void AppPause(bool paused);
+  void AppQuit();
+  void EditorChange();
+
+  // While a batch is open, components get no creation hooks; closing it runs
+  // them for the whole tree, so every manager sees the complete scene.
+  class CreationBatch {
+   public:
+    explicit CreationBatch(Scene& s) : scene_(s) { ++scene_.batchDepth_; }
+    ~CreationBatch();
+    CreationBatch(const CreationBatch&) = delete;
+    CreationBatch& operator=(const CreationBatch&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+
+  // Internal: used by SceneObject, Component, Routine and Tween.
+  void OnBecameActive(SceneObject* object);
+  // onCreate (first time only) and onShown for one component whose object is active.
+  void RunCreationHooks(Component* c);
+  void AddRoutine(RoutineHandle routine);
+  void ForEachRoutine(const std::function<void(const RoutineHandle&)>& fn) const;
+  void ResumeRoutine(const RoutineHandle& routine);
+  void AddTween(std::shared_ptr<TweenRecord> tween);
+  std::vector<std::shared_ptr<TweenRecord>>& Tweens() { return tweens_; }
+  std::vector<std::unique_ptr<SceneObject>>& RootList() { return roots_; }
+
+ private:
+  void CollectActive(SceneObject* o, std::vector<Component*>& out) const;
+  void RunRoutines();
+  void RunEndOfFrame();
+  void RunTweens(float dt);
+  void FlushDestroys();
+  void DeleteObject(SceneObject* object);
+  void CallRemoved(SceneObject* object);
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<RoutineHandle> routines_;
+  std::vector<std::shared_ptr<TweenRecord>> tweens_;
+  std::vector<std::pair<SceneObject*, std::weak_ptr<void>>> pendingDestroy_;
+  Scene* previous_ = nullptr;
+  double time_ = 0;
+  float deltaTime_ = 0;
+  uint64_t frame_ = 0;
+  int batchDepth_ = 0;
+  bool inFrame_ = false;
+};
+
+SceneObject* Instantiate(const SceneObject* original, SceneObject* parent);
+void Destroy(SceneObject* object);
+
+// Clones the object of a template component and returns the copy's component.
+template <class T>
+T* Instantiate(const T* original, SceneObject* parent) {
+  const SceneObject* src = original->sceneObject();
+  SceneObject* copy = Instantiate(src, parent);
+  const auto& a = src->Components();
+  const auto& b = copy->Components();
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].get() == original) return static_cast<T*>(b[i].get());
+  return nullptr;
+}

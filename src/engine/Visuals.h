@@ -1,0 +1,66 @@
+#pragma once
+// The visual parts a scene object may carry. They are components, so that a
+// reference to "the image of the tile" is redirected on cloning like any other.
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Vec.h"
+
+// A picture, optionally drawn as a horizontal partial fill.
+class Image : public Component {
+ public:
+  PP_COMPONENT(Image)
+  std::string sprite;  // picture id; empty draws nothing
+  Color color;
+  bool filled = false;  // draw only fillAmount of the width
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float v) { fillAmount_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+ private:
+  float fillAmount_ = 1;
+};
+
+class Text : public Component {
+ public:
+  PP_COMPONENT(Text)
+  enum class Align { Left, Center, Right };
+  std::string text;
+  float fontSize = 48;
+  Color color;
+  Align align = Align::Center;
+};
+
+// Multiplies the alpha of everything below its object.
+class CanvasGroup : public Component {
+ public:
+  PP_COMPONENT(CanvasGroup)
+  float alpha = 1;
+};
+
+// A tap target the size of its object's rectangle. The handler is an
+// operation of a component; the target is a reference, so clones call their
+// own copy.
+class Button : public Component {
+ public:
+  PP_COMPONENT(Button)
+  bool interactable = true;
+
+  template <class T>
+  void Bind(T* target, void (T::*op)()) {
+    target_ = target;
+    call_ = [op](Component* c) { (static_cast<T*>(c)->*op)(); };
+  }
+  void Bind(std::function<void()> fn) {
+    target_ = nullptr;
+    call_ = [fn = std::move(fn)](Component*) { fn(); };
+  }
+  bool HasHandler() const { return static_cast<bool>(call_); }
+  // A tap: does nothing when not interactable or its object is hidden.
+  void Click();
+  void VisitRefs(RefVisitor& v) override { v("target", target_, true); }
+
+ private:
+  Component* target_ = nullptr;
+  std::function<void(Component*)> call_;
+};

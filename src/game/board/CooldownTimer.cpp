@@ -1,0 +1,84 @@
+#include "game/board/CooldownTimer.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Visuals.h"
+#include "game/flow/EventManager.h"
+
+void CooldownTimer::SetCooldownTime(float _time, float _totalTime, std::function<void()> _endTimeCallback) {
+  totalTime = _totalTime;
+  currentTime = _time;
+  CallbackEndTime = std::move(_endTimeCallback);
+  UpdateUI();
+}
+
+void CooldownTimer::AddMoreTime(float _time, bool _continuecooldown) {
+  cooldown = _continuecooldown;
+  if (currentTime < 0)
+    currentTime = _time;
+  else
+    currentTime += _time;
+}
+
+int CooldownTimer::GetCurrentTimeInt() const {
+  const int whole = static_cast<int>(std::floor(currentTime));
+  if (whole == 0) return currentTime > 0 ? 1 : 0;
+  return whole;
+}
+
+float CooldownTimer::GetTimeLeftPercent() const {
+  // A zero total (never authored so) reads as no time left instead of a NaN fill.
+  return totalTime == 0 ? 0.0f : currentTime / totalTime;
+}
+
+void CooldownTimer::UpdateUI() {
+  if (lbTime) lbTime->text = std::to_string(static_cast<int>(currentTime));
+  if (img) {
+    const float x = GetTimeLeftPercent();
+    img->SetFillAmount(FillFromZeroToOne ? 1 - x : x);
+  }
+}
+
+void CooldownTimer::onFrame(float dt) {
+  if (!cooldown) return;
+  currentTime -= dt;
+  if (!(currentTime > 0)) {
+    cooldown = false;
+    currentTime = 0;
+    if (CallbackEndTime) {
+      auto callback = CallbackEndTime;  // it may replace itself
+      callback();
+    }
+  }
+  UpdateUI();
+}
+
+void CooldownTimer::OnPauseTimer() {
+  if (!cooldown) return;
+  cooldown = false;
+  pauseByEvent = true;
+}
+
+void CooldownTimer::OnContinueTimer() {
+  if (!pauseByEvent) return;
+  cooldown = true;
+  pauseByEvent = false;
+}
+
+void CooldownTimer::onStart() {
+  if (!isPauseWhenHavePauseEvent) return;
+  EventManager::Connect(Events::PauseTimer, SimpleHandler::Bind(this, &CooldownTimer::OnPauseTimer));
+  EventManager::Connect(Events::ContinueTimer, SimpleHandler::Bind(this, &CooldownTimer::OnContinueTimer));
+}
+
+void CooldownTimer::onRemoved() {
+  if (!isPauseWhenHavePauseEvent) return;
+  EventManager::Disconnect(Events::PauseTimer, SimpleHandler::Bind(this, &CooldownTimer::OnPauseTimer));
+  EventManager::Disconnect(Events::ContinueTimer, SimpleHandler::Bind(this, &CooldownTimer::OnContinueTimer));
+}
+
+void CooldownTimer::VisitRefs(RefVisitor& v) {
+  v("lbTime", lbTime, true);
+  v("img", img, true);
+}

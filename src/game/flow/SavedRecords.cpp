@@ -1,0 +1,103 @@
+#include "game/flow/SavedRecords.h"
+
+#include "engine/Log.h"
+#include "game/board/Node.h"
+
+NodeSaveable::NodeSaveable(const Node& n)
+    : row(n.row), col(n.col), valueType(n.type), nodeType(n.nodeType), bombTime(n.BombTimeLeft()),
+      bombTotalTime(n.BombTotalTime), isHammer(n.IsHammer) {}
+
+SaveableMap::SaveableMap(const LevelData& d, int _time, const std::vector<Node*>& _nodes, int _score)
+    : gravity(d.gravity), difficult(d.difficult), time(_time), width(d.width), height(d.height),
+      scoreFor1Star(d.scoreFor1Star), scoreFor2Star(d.scoreFor2Star), scoreFor3Star(d.scoreFor3Star),
+      coin1Star(d.coin1Star), coin2Star(d.coin2Star), coin3Star(d.coin3Star),
+      BonusCoinForSpecificLevel(d.BonusCoinForSpecificLevel), levelID(d.levelID),
+      listNode(std::make_shared<std::vector<NodeSaveable>>()), isChallenge(d.isChallenge), score(_score),
+      maxTime(d.maxTime) {
+  listNode->reserve(_nodes.size());
+  for (const Node* n : _nodes) listNode->emplace_back(*n);
+}
+
+void SaveableMap::DebugData() const {
+  Log::Info(std::string("GravitiDiraction: ") + GravityName(gravity) + ", time: " + std::to_string(time) +
+            ", width: " + std::to_string(width) + ", height " + std::to_string(height));
+}
+
+void to_json(Json& j, const NodeSaveable& n) {
+  j = Json{{"row", n.row},
+           {"col", n.col},
+           {"valueType", n.valueType},
+           {"nodeType", static_cast<int>(n.nodeType)},
+           {"bombTime", n.bombTime},
+           {"bombTotalTime", n.bombTotalTime},
+           {"isHammer", n.isHammer}};
+}
+
+void from_json(const Json& j, NodeSaveable& n) {
+  n = NodeSaveable();
+  JsonRead(j, "row", n.row);
+  JsonRead(j, "col", n.col);
+  JsonRead(j, "valueType", n.valueType);
+  int kind = static_cast<int>(n.nodeType);
+  JsonRead(j, "nodeType", kind);
+  n.nodeType = static_cast<NODE_TYPE>(kind);
+  JsonRead(j, "bombTime", n.bombTime);
+  JsonRead(j, "bombTotalTime", n.bombTotalTime);
+  JsonRead(j, "isHammer", n.isHammer);
+}
+
+void to_json(Json& j, const SaveableMap& m) {
+  j = Json{{"gravity", static_cast<int>(m.gravity)},
+           {"difficult", m.difficult},
+           {"time", m.time},
+           {"width", m.width},
+           {"height", m.height},
+           {"scoreFor1Star", m.scoreFor1Star},
+           {"scoreFor2Star", m.scoreFor2Star},
+           {"scoreFor3Star", m.scoreFor3Star},
+           {"coin1Star", m.coin1Star},
+           {"coin2Star", m.coin2Star},
+           {"coin3Star", m.coin3Star},
+           {"BonusCoinForSpecificLevel", m.BonusCoinForSpecificLevel},
+           {"levelID", m.levelID},
+           {"listNode", m.listNode ? Json(*m.listNode) : Json(nullptr)},
+           {"isChallenge", m.isChallenge},
+           {"score", m.score},
+           {"maxTime", m.maxTime}};
+}
+
+void from_json(const Json& j, SaveableMap& m) {
+  m = SaveableMap();
+  int gravity = 0;
+  JsonRead(j, "gravity", gravity);
+  m.gravity = static_cast<GravityDirection>(gravity);
+  JsonRead(j, "difficult", m.difficult);
+  JsonRead(j, "time", m.time);
+  JsonRead(j, "width", m.width);
+  JsonRead(j, "height", m.height);
+  JsonRead(j, "scoreFor1Star", m.scoreFor1Star);
+  JsonRead(j, "scoreFor2Star", m.scoreFor2Star);
+  JsonRead(j, "scoreFor3Star", m.scoreFor3Star);
+  JsonRead(j, "coin1Star", m.coin1Star);
+  JsonRead(j, "coin2Star", m.coin2Star);
+  JsonRead(j, "coin3Star", m.coin3Star);
+  JsonRead(j, "BonusCoinForSpecificLevel", m.BonusCoinForSpecificLevel);
+  JsonRead(j, "levelID", m.levelID);
+  auto it = j.find("listNode");
+  if (it != j.end() && !it->is_null())
+    m.listNode = std::make_shared<std::vector<NodeSaveable>>(it->get<std::vector<NodeSaveable>>());
+  JsonRead(j, "isChallenge", m.isChallenge);
+  JsonRead(j, "score", m.score);
+  JsonRead(j, "maxTime", m.maxTime);
+}
+
+void to_json(Json& j, const FinishLevelData& f) {
+  j = Json{{"level", f.level}, {"bestScore", f.bestScore}, {"star", f.star}};
+}
+
+void from_json(const Json& j, FinishLevelData& f) {
+  f = FinishLevelData();
+  JsonRead(j, "level", f.level);
+  JsonRead(j, "bestScore", f.bestScore);
+  JsonRead(j, "star", f.star);
+}
