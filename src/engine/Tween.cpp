@@ -22,7 +22,8 @@ bool TweenRecord::TargetAlive() const {
 
 bool TweenRecord::Advance(float dt) {
   elapsed += dt;
-  const float t = duration <= 0 ? 1.0f : std::min(1.0f, elapsed / duration);
+  // Frame steps summed in float fall a hair short of the duration.
+  const float t = duration <= 0 || elapsed + 1e-5f >= duration ? 1.0f : elapsed / duration;
   const float e = t >= 1.0f ? 1.0f : Evaluate(ease, t);
   switch (kind) {
     case Kind::MoveLocal: object->localPosition = Vector3::Lerp(from, to, e); break;

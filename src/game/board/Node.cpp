@@ -1,5 +1,6 @@
 #include "game/board/Node.h"
 #include "game/board/BombHammer.h"
+#include "game/board/CooldownTimer.h"
 
 #include "engine/SceneObject.h"
 #include "engine/Tween.h"
@@ -84,4 +85,9 @@ void Node::VisitRefs(RefVisitor& v) {
   v("bomItem", bomItem);
   v("hammerObject", hammerObject);
   v("hammerTemplate", hammerTemplate);
+}
+
+int Node::BombTimeLeft() const {
+  if (!IsBomb || !bomItem || !bomItem->bomTimer) return -1;
+  return bomItem->bomTimer->GetCurrentTimeInt();
 }

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/MainThreadQueue.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/Visuals.h"
+
+namespace {
+// Records the hooks it receives.
+class Probe : public Component {
+ public:
+  PP_COMPONENT(Probe)
+  explicit Probe(std::vector<std::string>* l = nullptr) : log(l) {}
+  std::vector<std::string>* log = nullptr;
+  Probe* peer = nullptr;
+  SceneObject* target = nullptr;
+  void onCreate() override { log->push_back("create"); }
+  void onStart() override { log->push_back("start"); }
+  void onFrame(float) override { log->push_back("frame"); }
+  void onShown() override { log->push_back("shown"); }
+  void onRemoved() override { log->push_back("removed"); }
+  void VisitRefs(RefVisitor& v) override {
+    v("peer", peer, true);
+    v("target", target, true);
+  }
+};
+
+constexpr float kFrame = 1.0f / 60.0f;
+}  // namespace
+
+TEST(SceneHooks, CreateStartFrameOrderAndInactiveObjectsGetNoFrames) {
+  std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+  Scene scene;
+  SceneObject* parent = scene.CreateObject("parent");
+  SceneObject* child = scene.CreateObject("child", parent);
+  parent->SetActive(false);
+  child->AddComponent<Probe>(&log);
+  scene.Tick(kFrame);
+  EXPECT_TRUE(log.empty()) << "a component under an inactive parent is neither created nor run";
+
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "shown"}));
+  scene.Tick(kFrame);
+  scene.Tick(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "shown", "start", "frame", "frame"}));
+
+  parent->SetActive(false);
+  scene.Tick(kFrame);
+  parent->SetActive(true);
+  EXPECT_EQ(log.back(), "shown");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "start"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "create"), 1);
+}
+
+TEST(SceneHooks, DestroyInAFrameIsDeferredButHooksSeeItGone) {
+  std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+  Scene scene;
+  SceneObject* o = scene.CreateObject("o");
+  o->AddComponent<Probe>(&log);
+  auto token = o->LifeToken();
+
+  class Killer : public Component {
+   public:
+    PP_COMPONENT(Killer)
+    SceneObject* victim = nullptr;
+    void onFrame(float) override {
+      if (victim) Destroy(victim), victim = nullptr;
+    }
+  };
+  scene.CreateObject("k")->AddComponent<Killer>()->victim = o;
+  scene.Tick(kFrame);
+  EXPECT_TRUE(token.expired());
+  EXPECT_EQ(log.back(), "removed");
+  EXPECT_EQ(scene.RootCount(), 1u);
+}
+
+TEST(SceneHooks, CreationBatchRunsHooksOnceTheTreeIsComplete) {
+  std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+  Scene scene;
+  {
+    Scene::CreationBatch batch(scene);
+    scene.CreateObject("a")->AddComponent<Probe>(&log);
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "shown"}));
+}
+
+TEST(SceneClone, RedirectsInnerReferencesAndKeepsOuterOnes) {
+  std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+  Scene scene;
+  SceneObject* outside = scene.CreateObject("outside");
+  SceneObject* holder = scene.CreateObject("templates");
+  holder->SetActive(false);
+  SceneObject* tmpl = scene.CreateObject("cell", holder);
+  SceneObject* mark = scene.CreateObject("mark", tmpl);
+  Probe* a = tmpl->AddComponent<Probe>(&log);
+  Probe* b = mark->AddComponent<Probe>(&log);
+  a->peer = b;
+  a->target = mark;
+  b->target = outside;
+
+  SceneObject* copy = Instantiate(tmpl, outside);
+  Probe* ca = copy->GetComponent<Probe>();
+  Probe* cb = copy->Find("mark")->GetComponent<Probe>();
+  ASSERT_NE(ca, a);
+  EXPECT_EQ(ca->peer, cb);
+  EXPECT_EQ(ca->target, copy->Find("mark"));
+  EXPECT_EQ(cb->target, outside);
+  EXPECT_EQ(a->peer, b) << "the template keeps its own references";
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "shown", "create", "shown"}))
+      << "clones under an active parent are created; the inactive template never was";
+
+  Probe* viaComponent = Instantiate(a, outside);
+  EXPECT_EQ(viaComponent->sceneObject()->parent(), outside);
+  EXPECT_EQ(viaComponent->peer->sceneObject()->parent(), viaComponent->sceneObject());
+}
+
+TEST(SceneTransform, WorldPositionFollowsParentScaleAndBack) {
+  Scene scene;
+  SceneObject* p = scene.CreateObject("p");
+  p->localPosition = {100, 50, 0};
+  p->localScale = {2, 2, 1};
+  SceneObject* c = scene.CreateObject("c", p);
+  c->localPosition = {10, -5, 0};
+  EXPECT_EQ(c->position(), Vector3(120, 40, 0));
+  c->SetPosition({0, 0, 0});
+  EXPECT_EQ(c->localPosition, Vector3(-50, -25, 0));
+}
+
+TEST(SceneTransform, SiblingOrderCanBeChanged) {
+  Scene scene;
+  SceneObject* p = scene.CreateObject("p");
+  SceneObject* a = scene.CreateObject("a", p);
+  SceneObject* b = scene.CreateObject("b", p);
+  a->SetAsLastSibling();
+  EXPECT_EQ(p->Child(0), b);
+  EXPECT_EQ(a->GetSiblingIndex(), 1);
+  a->SetAsFirstSibling();
+  EXPECT_EQ(p->Child(0), a);
+}
+
+namespace {
+class Runner : public Component {
+ public:
+  PP_COMPONENT(Runner)
+  std::vector<std::pair<std::string, uint64_t>> marks;
+  RoutineHandle child;
+  Routine Steps() {
+    Scene& s = Scene::Current();
+    marks.push_back({"begin", s.FrameCount()});
+    co_await WaitSeconds(0);
+    marks.push_back({"zero", s.FrameCount()});
+    co_await WaitSeconds(0.1f);
+    marks.push_back({"tenth", s.FrameCount()});
+    co_await NextFrame();
+    marks.push_back({"next", s.FrameCount()});
+    co_await EndOfFrame();
+    marks.push_back({"end", s.FrameCount()});
+    co_await StartRoutine(Child());
+    marks.push_back({"after-child", s.FrameCount()});
+  }
+  Routine Child() {
+    co_await WaitSeconds(2 * (1.0f / 60.0f));
+    marks.push_back({"child", Scene::Current().FrameCount()});
+  }
+};
+}  // namespace
+
+TEST(SceneRoutines, WaitsResumeOnTheRightFrames) {
+  Scene scene;
+  Runner* r = scene.CreateObject("r")->AddComponent<Runner>();
+  r->StartRoutine(r->Steps());
+  for (int i = 0; i < 20; ++i) scene.Tick(kFrame);
+  using M = std::vector<std::pair<std::string, uint64_t>>;
+  // begin runs at once (frame 0); 0 s is the next frame; 0.1 s is 6 frames later.
+  EXPECT_EQ(r->marks, (M{{"begin", 0}, {"zero", 1}, {"tenth", 7}, {"next", 8}, {"end", 8}, {"child", 10},
+                         {"after-child", 10}}));
+}
+
+TEST(SceneRoutines, DieWithTheirComponent) {
+  Scene scene;
+  SceneObject* o = scene.CreateObject("r");
+  Runner* r = o->AddComponent<Runner>();
+  auto routine = r->StartRoutine(r->Steps());
+  scene.Tick(kFrame);
+  scene.DestroyImmediate(o);
+  scene.Tick(kFrame);
+  EXPECT_TRUE(routine->finished);
+}
+
+TEST(SceneTweens, EaseValuesCompletionAndDroppedTargets) {
+  Scene scene;
+  SceneObject* o = scene.CreateObject("o");
+  int done = 0;
+  Tween::MoveLocal(o, {60, 0, 0}, 1.0f)->OnComplete([&] { ++done; });
+  for (int i = 0; i < 30; ++i) scene.Tick(kFrame);
+  EXPECT_NEAR(o->localPosition.x, 30, 1e-3);
+  for (int i = 0; i < 30; ++i) scene.Tick(kFrame);
+  EXPECT_EQ(o->localPosition.x, 60);
+  EXPECT_EQ(done, 1);
+
+  EXPECT_NEAR(Evaluate(Ease::InSine, 0.5f), 1 - std::cos(3.14159265f / 4), 1e-6);
+  EXPECT_EQ(Evaluate(Ease::InSine, 1.0f), 1.0f);
+
+  SceneObject* gone = scene.CreateObject("gone");
+  CanvasGroup* g = gone->AddComponent<CanvasGroup>();
+  Tween::Fade(g, 0, 0.5f)->OnComplete([&] { ++done; });
+  scene.Tick(kFrame);
+  scene.DestroyImmediate(gone);
+  for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
+  EXPECT_EQ(done, 1) << "a tween whose target is gone is dropped without its callback";
+}
+
+TEST(EngineRandom, RangesAndSeeding) {
+  Random::InitState(7);
+  bool sawMin = false, sawMaxMinusOne = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = Random::Range(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LT(v, 6);
+    sawMin |= v == 3;
+    sawMaxMinusOne |= v == 5;
+    const float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(sawMin && sawMaxMinusOne);
+  EXPECT_EQ(Random::Range(4, 4), 4);
+  Random::InitState(99);
+  const int a = Random::Range(0, 1000000);
+  Random::InitState(99);
+  EXPECT_EQ(Random::Range(0, 1000000), a);
+}
+
+TEST(EngineMainThread, WorkPostedFromAnotherThreadRunsInTheNextTick) {
+  Scene scene;
+  int ran = 0;
+  std::thread([&] { MainThreadQueue::Post([&] { ++ran; }); }).join();
+  EXPECT_EQ(ran, 0);
+  scene.Tick(kFrame);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(EngineImage, FillAmountIsClamped) {
+  Image img;
+  img.SetFillAmount(1.7f);
+  EXPECT_EQ(img.fillAmount(), 1.0f);
+  img.SetFillAmount(-0.2f);
+  EXPECT_EQ(img.fillAmount(), 0.0f);
+}
