@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/Scene.h"
+#include "engine/Visuals.h"
+#include "game/board/CooldownTimer.h"
+#include "game/flow/EventManager.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+class TimerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneObject* o = scene.CreateObject("clock");
+    label = o->AddComponent<Text>();
+    fill = o->AddComponent<Image>();
+    timer = o->AddComponent<CooldownTimer>();
+    timer->lbTime = label;
+    timer->img = fill;
+    scene.Tick(kFrame);  // onStart subscribes to the pause events
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene.Tick(kFrame);
+  }
+  Scene scene;
+  Text* label = nullptr;
+  Image* fill = nullptr;
+  CooldownTimer* timer = nullptr;
+};
+}  // namespace
+
+TEST_F(TimerTest, CountsDownShowsSecondsAndFillAndEndsOnce) {
+  int ends = 0;
+  timer->SetCooldownTime(2, 4, [&] { ++ends; });
+  EXPECT_EQ(label->text, "2");
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0.5f);
+  timer->StartCooldown();
+  Frames(30);
+  EXPECT_EQ(label->text, "1");
+  Frames(100);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(timer->cooldown);
+  EXPECT_EQ(timer->currentTime, 0);
+  EXPECT_EQ(label->text, "0");
+  timer->FillFromZeroToOne = true;
+  timer->UpdateUI();
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
+}
+
+TEST_F(TimerTest, ZeroSecondsEndsOnTheNextRunningFrame) {
+  int ends = 0;
+  timer->SetCooldownTime(0, 10, [&] { ++ends; });
+  timer->StartCooldown();
+  Frames(1);
+  EXPECT_EQ(ends, 1);
+  Frames(5);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(label->text, "0");
+}
+
+TEST_F(TimerTest, WholeSecondsCountAFractionAsOne) {
+  struct Case {
+    float left;
+    int whole;
+    const char* shown;
+  };
+  for (const Case& c : {Case{0.4f, 1, "0"}, Case{0.0f, 0, "0"}, Case{7.9f, 7, "7"}, Case{75.9f, 75, "75"}}) {
+    timer->SetCooldownTime(c.left, 100, nullptr);
+    EXPECT_EQ(timer->GetCurrentTimeInt(), c.whole) << c.left;
+    EXPECT_EQ(timer->GetTimeLeft(), c.whole) << c.left;
+    EXPECT_EQ(label->text, c.shown) << c.left;
+  }
+}
+
+TEST_F(TimerTest, AddMoreTimeRestartsReplacesNegativeAndKeepsTotal) {
+  timer->SetCooldownTime(0, 30, nullptr);
+  timer->AddMoreTime(10, true);
+  EXPECT_TRUE(timer->cooldown);
+  EXPECT_EQ(timer->currentTime, 10);
+  timer->AddMoreTime(10, false);
+  EXPECT_FALSE(timer->cooldown);
+  EXPECT_EQ(timer->currentTime, 20);
+  timer->SetCooldownTime(-3, 30, nullptr);
+  timer->AddMoreTime(10, false);
+  EXPECT_EQ(timer->currentTime, 10);
+  EXPECT_EQ(timer->totalTime, 30);
+}
+
+TEST_F(TimerTest, PauseEventsHaltOnlyARunningTimer) {
+  timer->SetCooldownTime(10, 10, nullptr);
+
+  // Stopped by the owner before the pause: stays stopped.
+  timer->PauseCooldown();
+  EventManager::SendSimpleEvent(Events::PauseTimer);
+  EventManager::SendSimpleEvent(Events::ContinueTimer);
+  EXPECT_FALSE(timer->cooldown);
+
+  // Halted by the event, then stopped by the owner: the event still restarts it.
+  timer->StartCooldown();
+  EventManager::SendSimpleEvent(Events::PauseTimer);
+  timer->PauseCooldown();
+  EventManager::SendSimpleEvent(Events::ContinueTimer);
+  EXPECT_TRUE(timer->cooldown);
+
+  // Two pauses need only one continue.
+  EventManager::SendSimpleEvent(Events::PauseTimer);
+  EventManager::SendSimpleEvent(Events::PauseTimer);
+  EventManager::SendSimpleEvent(Events::ContinueTimer);
+  EXPECT_TRUE(timer->cooldown);
+  EXPECT_FALSE(timer->pauseByEvent);
+
+  const float before = timer->currentTime;
+  EventManager::SendSimpleEvent(Events::PauseTimer);
+  Frames(10);
+  EXPECT_EQ(timer->currentTime, before) << "a halted timer does not count";
+  EventManager::SendSimpleEvent(Events::ContinueTimer);
+}
+
+TEST_F(TimerTest, AnInactiveTimerDoesNotCountAndOneWithoutDisplayStillEnds) {
+  int ends = 0;
+  timer->lbTime = nullptr;
+  timer->img = nullptr;
+  timer->SetCooldownTime(0.5f, 1, [&] { ++ends; });
+  timer->StartCooldown();
+  timer->sceneObject()->SetActive(false);
+  Frames(60);
+  EXPECT_EQ(ends, 0);
+  timer->sceneObject()->SetActive(true);
+  Frames(60);
+  EXPECT_EQ(ends, 1);
+}
+
+TEST(TimerEvents, TimerWithoutPauseFlagIgnoresEventsAndRemovalDisconnects) {
+  Scene scene;
+  SceneObject* o = scene.CreateObject("bomb");
+  CooldownTimer* deaf = o->AddComponent<CooldownTimer>();
+  deaf->isPauseWhenHavePauseEvent = false;
+  SceneObject* o2 = scene.CreateObject("level");
+  CooldownTimer* hearing = o2->AddComponent<CooldownTimer>();
+  scene.Tick(kFrame);
+  deaf->SetCooldownTime(5, 5, nullptr);
+  deaf->StartCooldown();
+  EventManager::SendSimpleEvent(Events::PauseTimer);
+  EXPECT_TRUE(deaf->cooldown);
+  EventManager::SendSimpleEvent(Events::ContinueTimer);
+
+  const auto& map = HolderSimple::s_eventMap();
+  const size_t before = map.count(static_cast<int>(Events::PauseTimer)) ? map.at(2).size() : 0;
+  scene.DestroyImmediate(o2);
+  const size_t after = map.count(static_cast<int>(Events::PauseTimer)) ? map.at(2).size() : 0;
+  EXPECT_EQ(before - after, 1u);
+  (void)hearing;
+}
