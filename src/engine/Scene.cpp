@@ -103,11 +103,13 @@ SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent
 
 void Scene::RunCreationHooks(Component* c) {
   if (batchDepth_ > 0 || !c->IsAlive()) return;
+  // onCreate may destroy its own object at once (a duplicate singleton).
+  std::weak_ptr<void> alive = c->token_;
   if (!c->created_) {
     c->created_ = true;
     c->onCreate();
   }
-  if (c->IsAlive() && c->object_->activeInHierarchy()) c->onShown();
+  if (!alive.expired() && c->IsAlive() && c->object_->activeInHierarchy()) c->onShown();
 }
 
 void Scene::OnBecameActive(SceneObject* object) {

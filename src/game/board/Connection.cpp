@@ -2,11 +2,17 @@
 // three straight segments runs between them through passable cells (the
 // ring included). The shapes are tried in a fixed order; the first wins.
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/board/GameGridManager.h"
 #include "game/board/Node.h"
 
 bool GameGridManager::CanGo(Node* next) { return next && next->type < 0; }
+
+bool GameGridManager::HasOpenSide(Node* n) {
+  return CanGo(GetNode(n->col - 1, n->row)) || CanGo(GetNode(n->col + 1, n->row)) ||
+         CanGo(GetNode(n->col, n->row - 1)) || CanGo(GetNode(n->col, n->row + 1));
+}
 
 bool GameGridManager::CheckLineX(int col1, int col2, int row) {
   const int from = std::min(col1, col2), to = std::max(col1, col2);
@@ -30,7 +36,13 @@ bool GameGridManager::CheckMatch(Node* node1, Node* node2) {
   node1->SetType(kNoTile);
   node2->SetType(kNoTile);
   bool joined = false;
-  if (node1->row == node2->row && CheckLineX(node1->col, node2->col, node1->row)) {
+  const int distance = std::abs(node1->col - node2->col) + std::abs(node1->row - node2->row);
+  if (distance > 1 && (!HasOpenSide(node1) || !HasOpenSide(node2))) {
+    // Every path of two or more cells leaves each tile through a passable
+    // neighbour; a walled-in tile joins nothing but an adjacent twin. On a
+    // crowded board this settles most checks at once, with the same answers.
+    joined = false;
+  } else if (node1->row == node2->row && CheckLineX(node1->col, node2->col, node1->row)) {
     listPosConnect = {node1, node2};
     joined = true;
   } else if (node1->col == node2->col && CheckLineY(node1->row, node2->row, node1->col)) {
@@ -58,7 +70,9 @@ bool GameGridManager::CheckRectX(Node* node1, Node* node2) {
     return true;
   }
   for (int c = L->col + 1; c <= R->col - 1; ++c) {
-    if (CheckLineX(L->col, c, L->row) && CheckLineY(L->row, R->row, c) && CheckLineX(c, R->col, R->row)) {
+    // The first leg only grows with c: once blocked, no further column serves.
+    if (!CheckLineX(L->col, c, L->row)) break;
+    if (CheckLineY(L->row, R->row, c) && CheckLineX(c, R->col, R->row)) {
       listPosConnect = {L, GetNode(c, L->row), GetNode(c, R->row), R};
       return true;
     }
@@ -71,7 +85,8 @@ bool GameGridManager::CheckRectY(Node* node1, Node* node2) {
   Node* T = node1->row <= node2->row ? node1 : node2;
   Node* B = T == node1 ? node2 : node1;
   for (int r = T->row + 1; r <= B->row - 1; ++r) {
-    if (CheckLineY(T->row, r, T->col) && CheckLineX(T->col, B->col, r) && CheckLineY(r, B->row, B->col)) {
+    if (!CheckLineY(T->row, r, T->col)) break;
+    if (CheckLineX(T->col, B->col, r) && CheckLineY(r, B->row, B->col)) {
       listPosConnect = {T, GetNode(T->col, r), GetNode(B->col, r), B};
       return true;
     }

@@ -67,6 +67,7 @@ class GameGridManager : public Singleton<GameGridManager> {
   bool CheckMoreLineY(Node* node1, Node* node2, int type);
   bool CanGo(Node* next);
   std::vector<Node*> DrawLine(Node* node1, Node* node2);
+  bool HasOpenSide(Node* n);  // a passable neighbour
 
   // --- construction (Construction.cpp) ---
 

@@ -14,8 +14,9 @@ class Singleton : public Component {
   bool isDestroyOnLoad = true;
 
   static T* Instance() {
-    if (!instance || instanceAlive_.expired() || !instance->IsAlive()) {
-      Scene* scene = Scene::CurrentOrNull();
+    Scene* scene = Scene::CurrentOrNull();
+    // Stale when destroyed, or left over from another scene (tests make many).
+    if (!instance || instanceAlive_.expired() || !instance->IsAlive() || instance->sceneObject()->scene() != scene) {
       instance = scene ? scene->FindFirstActive<T>() : nullptr;
       instanceAlive_ = instance ? instance->LifeToken() : std::weak_ptr<void>();
     }

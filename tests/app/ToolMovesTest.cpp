@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/tool/ToolCommand.h"
+#include "content/HeadlessBoard.h"
+#include "engine/Random.h"
+#include "game/board/Node.h"
+#include "support/TempDir.h"
+
+namespace {
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+ToolRun Tool(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunTool(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+Json Path(const std::vector<Node*>& path) {
+  Json j = Json::array();
+  for (const Node* n : path) j.push_back({n->col, n->row});
+  return j;
+}
+}  // namespace
+
+// Random boards: the tool's answers equal the connection rule asked directly.
+TEST(ToolMoves, AgreesWithTheConnectionRuleOnAnyBoard) {
+  TempDir dir;
+  Random::InitState(77);
+  for (int round = 0; round < 12; ++round) {
+    const int w = Random::Range(4, 10), h = Random::Range(4, 10);
+    std::vector<std::string> rows(h, std::string(w, '#'));
+    for (int r = 1; r < h - 1; ++r)
+      for (int c = 1; c < w - 1; ++c) {
+        const int roll = Random::Range(0, 8);
+        rows[r][c] = roll == 0 ? '.' : (roll == 1 ? 'X' : static_cast<char>('a' + Random::Range(0, 3)));
+      }
+    const SaveableMap map = MapFromRows(rows);
+    const std::string file = dir.Write("board.json", Json(map).dump());
+
+    HeadlessBoard board(map);
+    GameGridManager& grid = board.grid();
+    Json expected = Json::array();
+    for (Node* a : grid.GetListActiveItem())
+      for (Node* b : grid.GetListActiveItemByType(a->type))
+        if (a != b && grid.CheckMatch(a, b))
+          expected.push_back({{"a", {a->col, a->row}}, {"b", {b->col, b->row}}, {"path", Path(grid.listPosConnect)}});
+    const ToolRun moves = Tool({"moves", file});
+    ASSERT_EQ(moves.status, 0) << moves.err;
+    EXPECT_EQ(Json::parse(moves.out), expected);
+
+    Node* a = grid.GetListActiveItem().front();
+    for (Node* b : grid.GetListActiveItemByType(a->type)) {
+      if (a == b) continue;
+      const bool joined = grid.CheckMatch(a, b);
+      const ToolRun match = Tool({"match", file, std::to_string(a->col), std::to_string(a->row), std::to_string(b->col),
+                              std::to_string(b->row)});
+      ASSERT_EQ(match.status, 0) << match.err;
+      EXPECT_EQ(Json::parse(match.out), (Json{{"joined", joined}, {"path", joined ? Path(grid.listPosConnect) : Json::array()}}));
+    }
+  }
+}
+
+TEST(ToolMoves, TwoTurnPathAroundTheRing) {
+  TempDir dir;
+  const std::string file = dir.Write("ring.json", Json(MapFromRows({"######", "#abcd#", "#cXXb#", "#adca#", "######"})).dump());
+  const ToolRun r = Tool({"match", file, "1", "1", "4", "1"});
+  EXPECT_EQ(r.out, "{\"joined\":true,\"path\":[[1,1],[1,0],[4,0],[4,1]]}\n");
+  const ToolRun different = Tool({"match", file, "1", "1", "2", "1"});
+  EXPECT_EQ(different.out, "{\"joined\":false,\"path\":[]}\n");
+}
+
+TEST(ToolMoves, BadInputIsOneLineAndStatusTwo) {
+  TempDir dir;
+  SaveableMap good = MapFromRows({"####", "#ab#", "####"});
+  auto withCells = [&](auto edit) {
+    SaveableMap m = good;
+    m.listNode = std::make_shared<std::vector<NodeSaveable>>(*good.listNode);
+    edit(m);
+    return Json(m).dump();
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {"not json", "{\"width\": 4,", "not valid JSON"},
+      {"wrong type", "{\"width\":\"four\"}", "wrong type"},
+      {"too narrow", withCells([](SaveableMap& m) { m.width = 2; }), "width 2 is outside 3..64"},
+      {"too tall", withCells([](SaveableMap& m) { m.height = 65; }), "height 65 is outside 3..64"},
+      {"cell outside", withCells([](SaveableMap& m) { (*m.listNode)[0].col = 9; }), "outside the grid"},
+      {"missing cell", withCells([](SaveableMap& m) { m.listNode->pop_back(); }), "has no cell"},
+      {"two cells", withCells([](SaveableMap& m) { (*m.listNode)[1] = (*m.listNode)[0]; }), "has two cells"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir.Write("bad.json", c.text);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"moves", file}, std::vector<std::string>{"match", file, "1", "1", "2", "1"}}) {
+      const ToolRun r = Tool(args);
+      EXPECT_EQ(r.status, 2) << c.name;
+      EXPECT_TRUE(r.out.empty()) << c.name;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+      EXPECT_NE(r.err.find(file), std::string::npos) << c.name;
+      EXPECT_NE(r.err.find(c.fault), std::string::npos) << c.name << ": " << r.err;
+    }
+  }
+  const ToolRun missing = Tool({"moves", (dir.path() / "nope.json").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot be read"), std::string::npos);
+  const ToolRun outside = Tool({"match", dir.Write("ok.json", Json(good).dump()), "1", "1", "7", "1"});
+  EXPECT_EQ(outside.status, 2);
+  EXPECT_EQ(Tool({"match", "x", "1", "one", "2", "1"}).status, 2);
+}
+
+TEST(ToolHelp, EveryCommandHasHelp) {
+  const ToolRun all = Tool({"--help"});
+  EXPECT_EQ(all.status, 0);
+  for (const ToolCommand& c : ToolCommands()) {
+    EXPECT_NE(all.out.find(c.name), std::string::npos);
+    const ToolRun one = Tool({c.name, "--help"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("usage: pathpair-tool " + c.name), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(Tool({"frobnicate"}).status, 2);
+}
