@@ -2,10 +2,9 @@
 // after a match, printed as the saved map of the board afterwards. Lets a
 // level designer see what a rule does to a board without playing it.
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <iterator>
 
+#include "app/tool/ToolBoardFile.h"
 #include "app/tool/ToolCommand.h"
 #include "content/HeadlessBoard.h"
 #include "game/board/GameGridManager.h"
@@ -22,27 +21,14 @@ int RunGravity(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitBadInput;
   }
   const std::string& path = args[0];
+  // A directory opens like a file and reads as nothing; say what it is.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    err << path << ": cannot read the file (it is a directory)\n";
+    err << path << ": cannot be read (it is a directory)\n";
     return kExitBadInput;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    err << path << ": cannot read the file\n";
-    return kExitBadInput;
-  }
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    err << path << ": cannot read the file\n";
-    return kExitBadInput;
-  }
-  std::string fault;
-  std::optional<SaveableMap> map = ParseBoardMap(text, fault);
-  if (!map) {
-    err << path << ": " << fault << "\n";
-    return kExitBadInput;
-  }
+  std::optional<SaveableMap> map = ReadBoardFile(path, err);
+  if (!map) return kExitBadInput;
 
   HeadlessBoard board(*map);
   GameGridManager& grid = board.grid();
