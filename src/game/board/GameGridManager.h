@@ -76,8 +76,25 @@ class GameGridManager : public Singleton<GameGridManager> {
   // --- completion (Completion.cpp) ---
 
   // --- gravity (Gravity.cpp) ---
+  // One gravity step of the level's rule; the move check waits for it.
+  Routine OnMoveMap();
+  // Packing passes: each stretch between walls packs its movable cells
+  // toward the low end of the range, keeping their order. True if any moved.
+  bool ToLeft(int colInitial, int colMax, int rowInitial, int rowMax);
+  bool ToRight(int colInitial, int colMin, int rowInitial, int rowMax);
+  bool ToBottom(int rowInitial, int rowMax, int colInitial, int colMax);
+  bool ToTop(int rowInitial, int rowMin, int colInitial, int colMax);
+  // Exchanges the cells of the two nodes; everything a node carries goes along.
+  void ApplyGravity(Node* _moveNode, Node* _nodeTarGet);
 
   // --- ordered gravity (OrderedGravity.cpp) ---
+  // Whole-board passes one after the other, each given time to play out.
+  Routine coUpdateMapOrder();
+  // The packing passes as wait times: _time when something moved, else 0.
+  float ToLeft1(int colInitial, int colMax, int rowInitial, int rowMax, float _time);
+  float ToRight1(int colInitial, int colMin, int rowInitial, int rowMax, float _time);
+  float ToBottom1(int rowInitial, int rowMax, int colInitial, int colMax, float _time);
+  float ToTop1(int rowInitial, int rowMin, int colInitial, int colMax, float _time);
 
   // --- move search, hints and shuffling (MoveSearch.cpp) ---
 
