@@ -255,21 +255,24 @@ TEST_F(LevelManagerTest, LevelInProgressRoundTripsAndIsReplacedAndCleared) {
 // The snapshot of a live board: the level's fields, the clock and score
 // given, one cell record per tile in the board's order.
 TEST_F(LevelManagerTest, SnapshotOfABoardRestoresTheSameBoard) {
-  const SaveableMap original = SmallMap(3);
-  HeadlessBoard board(original);
-  const SaveableMap snapshot(board.grid().mapData, 21, board.grid().listNode, 17);
-  EXPECT_EQ(snapshot.time, 21);
-  EXPECT_EQ(snapshot.score, 17);
-  EXPECT_EQ(snapshot.levelID, 3);
-  EXPECT_EQ(snapshot.gravity, GravityDirection::Down);
-  EXPECT_EQ(Json(*snapshot.listNode), Json(*original.listNode));
-
   LevelManager& lm = Create(8);
-  lm.SaveLevelData(snapshot);
+  const SaveableMap original = SmallMap(3);
+  std::vector<std::string> rows;
+  {  // one board at a time: the board controller is a singleton
+    HeadlessBoard board(original);
+    rows = RowsFromBoard(board.grid());
+    const SaveableMap snapshot(board.grid().mapData, 21, board.grid().listNode, 17);
+    EXPECT_EQ(snapshot.time, 21);
+    EXPECT_EQ(snapshot.score, 17);
+    EXPECT_EQ(snapshot.levelID, 3);
+    EXPECT_EQ(snapshot.gravity, GravityDirection::Down);
+    EXPECT_EQ(Json(*snapshot.listNode), Json(*original.listNode));
+    lm.SaveLevelData(snapshot);
+  }
   auto loaded = lm.LoadLevelData();
   ASSERT_TRUE(loaded);
   HeadlessBoard restored(*loaded);
-  EXPECT_EQ(RowsFromBoard(restored.grid()), RowsFromBoard(board.grid()));
+  EXPECT_EQ(RowsFromBoard(restored.grid()), rows);
 }
 
 // Stored texts are outside input: each kind of damage gives one warning
