@@ -9,6 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "game/board/BombHammer.h"
+#include "game/board/CooldownTimer.h"
+#include "game/board/Node.h"
 
 namespace {
 
@@ -273,6 +276,30 @@ TEST_F(LevelManagerTest, SnapshotOfABoardRestoresTheSameBoard) {
   ASSERT_TRUE(loaded);
   HeadlessBoard restored(*loaded);
   EXPECT_EQ(RowsFromBoard(restored.grid()), rows);
+}
+
+// A saved tile keeps its bomb's whole seconds (a fraction counts as 1) and
+// -1 without a bomb.
+TEST_F(LevelManagerTest, SavedTileRoundsTheBombClock) {
+  HeadlessBoard board(SmallMap(1));
+  Node* tile = board.At(1, 2);
+  SceneObject* marker = board.scene().CreateObject("bomb", tile->sceneObject());
+  auto* bomb = marker->AddComponent<BomItem>();
+  bomb->bomTimer = marker->AddComponent<CooldownTimer>();
+  tile->bomItem = bomb;
+  tile->BombTotalTime = 20;
+  tile->IsHammer = true;
+  const std::pair<float, int> cases[] = {{0.3f, 1}, {7.9f, 7}, {12.0f, 12}, {0.0f, 0}};
+  for (auto [left, want] : cases) {
+    tile->IsBomb = true;
+    bomb->bomTimer->currentTime = left;
+    const NodeSaveable saved(*tile);
+    EXPECT_EQ(saved.bombTime, want) << left;
+    EXPECT_EQ(saved.bombTotalTime, 20);
+    EXPECT_TRUE(saved.isHammer);
+  }
+  tile->IsBomb = false;
+  EXPECT_EQ(NodeSaveable(*tile).bombTime, -1);
 }
 
 // Stored texts are outside input: each kind of damage gives one warning
