@@ -11,19 +11,7 @@
 
 #include "engine/Scene.h"
 #include "game/board/GameGridManager.h"
-#include "game/flow/SavedRecords.h"
-
-// Limits of a board a file may describe.
-constexpr int kMinBoardSide = 3;
-constexpr int kMaxBoardSide = 64;
-
-// The first fault of a saved map as a board: a size out of range, a cell
-// outside the grid, a grid position with no cell or with two. Empty when sound.
-std::string ValidateBoardMap(const SaveableMap& map);
-
-// Reads a SaveableMap from JSON text; on failure returns nullopt and sets
-// `fault` (not JSON, a member of the wrong type, or a ValidateBoardMap fault).
-std::optional<SaveableMap> ParseBoardMap(const std::string& text, std::string& fault);
+#include "game/flow/SavedRecords.h"  // also ValidateBoardMap and ParseBoardMap
 
 class HeadlessBoard {
  public:

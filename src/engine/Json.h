@@ -1,7 +1,12 @@
 #pragma once
 // The serializer for plain records: compact output, members in declaration
 // order, enumerations as integers. Records read back by member name.
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 using Json = nlohmann::ordered_json;
 
@@ -13,8 +18,22 @@ std::string ToJson(const T& record) {
 
 // Reads `key` into `out` when present; a member of the wrong type throws
 // Json::type_error, which the reader of outside data turns into a fallback.
+// Integers are read strictly: the plain conversion would take 2.5 as 2, true
+// as 1, wrap 5000000000, and a float beyond the int range is undefined.
 template <class T>
 void JsonRead(const Json& j, const char* key, T& out) {
   auto it = j.find(key);
-  if (it != j.end()) out = it->template get<T>();
+  if (it == j.end()) return;
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (!it->is_number_integer())
+      throw Json::type_error::create(302, std::string("member '") + key + "' must be an integer, not " +
+                                              it->type_name(), &*it);
+    const bool fits = it->is_number_unsigned()
+                          ? it->template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                          : std::in_range<T>(it->template get<int64_t>());
+    if (!fits) throw Json::type_error::create(302, std::string("member '") + key + "' is out of range", &*it);
+    out = it->template get<T>();
+  } else {
+    out = it->template get<T>();
+  }
 }

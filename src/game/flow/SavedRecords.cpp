@@ -101,3 +101,55 @@ void from_json(const Json& j, FinishLevelData& f) {
   JsonRead(j, "bestScore", f.bestScore);
   JsonRead(j, "star", f.star);
 }
+
+std::string ValidateBoardMap(const SaveableMap& map) {
+  auto side = [](const char* name, int v) -> std::string {
+    if (v < kMinBoardSide || v > kMaxBoardSide)
+      return std::string(name) + " " + std::to_string(v) + " is outside " + std::to_string(kMinBoardSide) + ".." +
+             std::to_string(kMaxBoardSide);
+    return {};
+  };
+  if (auto f = side("width", map.width); !f.empty()) return f;
+  if (auto f = side("height", map.height); !f.empty()) return f;
+  if (const int g = static_cast<int>(map.gravity); g < 0 || g >= kGravityCount)
+    return "gravity " + std::to_string(g) + " is not 0.." + std::to_string(kGravityCount - 1);
+  if (!map.listNode) return "listNode is missing";
+  std::vector<int> seen(static_cast<size_t>(map.width) * map.height, 0);
+  for (size_t i = 0; i < map.listNode->size(); ++i) {
+    const NodeSaveable& n = (*map.listNode)[i];
+    const std::string where = "listNode[" + std::to_string(i) + "]";
+    if (n.col < 0 || n.col >= map.width || n.row < 0 || n.row >= map.height)
+      return where + " at col " + std::to_string(n.col) + ", row " + std::to_string(n.row) + " is outside the grid";
+    const int kind = static_cast<int>(n.nodeType);
+    if (kind < 0 || kind > 3) return where + " has nodeType " + std::to_string(kind) + ", not 0..3";
+    if (++seen[static_cast<size_t>(n.col) * map.height + n.row] > 1)
+      return "grid position col " + std::to_string(n.col) + ", row " + std::to_string(n.row) + " has two cells";
+  }
+  for (int c = 0; c < map.width; ++c)
+    for (int r = 0; r < map.height; ++r)
+      if (!seen[static_cast<size_t>(c) * map.height + r])
+        return "grid position col " + std::to_string(c) + ", row " + std::to_string(r) + " has no cell";
+  return {};
+}
+
+std::optional<SaveableMap> ParseBoardMap(const std::string& text, std::string& fault) {
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    fault = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!j.is_object()) {
+    fault = "not a JSON object";
+    return std::nullopt;
+  }
+  SaveableMap map;
+  try {
+    map = j.get<SaveableMap>();
+  } catch (const Json::exception& e) {
+    fault = std::string("a member has the wrong type (") + e.what() + ")";
+    return std::nullopt;
+  }
+  fault = ValidateBoardMap(map);
+  if (!fault.empty()) return std::nullopt;
+  return map;
+}

@@ -3,6 +3,8 @@
 // (SaveableMap with its NodeSaveable cells) and the best result of a level
 // (FinishLevelData). Written compact, members in this order, read by name.
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Json.h"
@@ -67,3 +69,17 @@ void to_json(Json& j, const SaveableMap& m);
 void from_json(const Json& j, SaveableMap& m);
 void to_json(Json& j, const FinishLevelData& f);
 void from_json(const Json& j, FinishLevelData& f);
+
+// Limits of a board a saved map or a board file may describe.
+constexpr int kMinBoardSide = 3;
+constexpr int kMaxBoardSide = 64;
+
+// The first fault of a saved map as a board: a size out of range, a gravity
+// rule that does not exist, a cell outside the grid or of an unknown kind, a
+// grid position with no cell or with two. Empty when sound. Saved maps come
+// from disk, so everything that restores one checks it first.
+std::string ValidateBoardMap(const SaveableMap& map);
+
+// Reads a SaveableMap from JSON text; on failure returns nullopt and sets
+// `fault` (not JSON, a member of the wrong type, or a ValidateBoardMap fault).
+std::optional<SaveableMap> ParseBoardMap(const std::string& text, std::string& fault);

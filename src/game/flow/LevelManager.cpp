@@ -1,0 +1,188 @@
+#include "game/flow/LevelManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+
+namespace {
+// A finished-level record from stored text, or nullopt with `fault` set.
+std::optional<FinishLevelData> ParseFinishLevelData(const std::string& text, int _level, std::string& fault) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    fault = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!j.is_object()) {
+    fault = "not a JSON object";
+    return std::nullopt;
+  }
+  FinishLevelData record;
+  try {
+    record = j.get<FinishLevelData>();
+  } catch (const Json::exception& e) {
+    fault = std::string("a member has the wrong type (") + e.what() + ")";
+    return std::nullopt;
+  }
+  // A record filed under another level would be found by that level's lookup.
+  if (record.level != _level) {
+    fault = "level " + std::to_string(record.level) + " does not match the key";
+    return std::nullopt;
+  }
+  if (record.star < 0 || record.star > 3) {
+    fault = "star " + std::to_string(record.star) + " is not 0..3";
+    return std::nullopt;
+  }
+  if (record.bestScore < 0) {
+    fault = "bestScore " + std::to_string(record.bestScore) + " is negative";
+    return std::nullopt;
+  }
+  return record;
+}
+
+void WarnUnusable(const char* what, const std::string& key, const std::string& fault, const char* fallback) {
+  Log::Warning(std::string(what) + " under \"" + key + "\" is unusable (" + fault + "); " + fallback);
+}
+
+constexpr const char* kFinishedWhat = "The finished-level record";
+constexpr const char* kFinishedFallback = "the level counts as unfinished";
+constexpr const char* kProgressWhat = "The saved level in progress";
+constexpr const char* kProgressFallback = "there is no level in progress";
+}  // namespace
+
+void LevelManager::onCreate() {
+  finishedLevelData.clear();
+  finishedLevelData.reserve(listLevelData.size());
+  for (size_t i = 0; i < listLevelData.size(); ++i) {
+    const int id = static_cast<int>(i) + 1;
+    if (listLevelData[i]) {
+      listLevelData[i]->LevelID(id);
+    } else {
+      Log::Warning("Level catalogue entry " + std::to_string(id) + " is missing");
+    }
+    auto record = LoadLevelFinishedData(id);
+    finishedLevelData.push_back(record ? std::make_shared<FinishLevelData>(*record) : nullptr);
+  }
+}
+
+std::shared_ptr<EditableData> LevelManager::GetLevelData(int _level) const {
+  // Ids are positions after onCreate; the scan covers a list changed since.
+  if (_level >= 1 && static_cast<size_t>(_level) <= listLevelData.size()) {
+    const auto& direct = listLevelData[static_cast<size_t>(_level) - 1];
+    if (direct && direct->LevelID() == _level) return direct;
+  }
+  for (const auto& level : listLevelData)
+    if (level && level->LevelID() == _level) return level;
+  return nullptr;
+}
+
+int LevelManager::GetCurrentLevel() {
+  const int stored = Prefs::GetInt(KEY_CURRENT_LEVEL, INT_MIN);
+  if (stored == INT_MIN && !Prefs::HasKey(KEY_CURRENT_LEVEL)) return 1;
+  const int last = std::max(1, static_cast<int>(listLevelData.size()));
+  const int level = std::clamp(stored, 1, last);
+  if (level != stored && warnedCurrentLevel_ != stored) {
+    warnedCurrentLevel_ = stored;
+    const std::string what = stored == INT_MIN && Prefs::GetInt(KEY_CURRENT_LEVEL, 0) == 0
+                                 ? std::string("is not a number")
+                                 : std::to_string(stored) + " is outside 1.." + std::to_string(last);
+    Log::Warning(std::string("The current level under \"") + KEY_CURRENT_LEVEL + "\" " + what + "; using level " +
+                 std::to_string(level));
+  }
+  return level;
+}
+
+void LevelManager::SaveCurrentLevel(int _level) { Prefs::SetInt(KEY_CURRENT_LEVEL, _level); }
+
+int LevelManager::GetNextLevel(int _currentLv) const {
+  return GetLevelData(_currentLv + 1) ? _currentLv + 1 : _currentLv;
+}
+
+bool LevelManager::IsMaxLevel(int _level) const { return GetNextLevel(_level) == _level; }
+
+void LevelManager::UnlockAll() {
+  if (listLevelData.empty() || !listLevelData.back()) {
+    Log::Warning("UnlockAll: the level catalogue is empty");
+    return;
+  }
+  SaveCurrentLevel(listLevelData.back()->LevelID());
+}
+
+std::optional<std::string> LevelManager::ReadText(const char* what, const std::string& key, const char* fallback) {
+  std::string text = Prefs::GetString(key, "");
+  if (!text.empty()) return text;
+  // Empty: absent, an empty text (both mean no record), or a value of the
+  // other kind, which only a damaged store holds.
+  if (Prefs::HasKey(key) && Prefs::GetString(key, "?") == "?")
+    WarnUnusable(what, key, "it holds a number, not text", fallback);
+  return std::nullopt;
+}
+
+void LevelManager::SaveLevelData(const SaveableMap& _levelData) {
+  Prefs::SetString(KEY_CURRENT_LEVEL_DATA, ToJson(_levelData));
+}
+
+std::optional<SaveableMap> LevelManager::LoadLevelData() {
+  auto text = ReadText(kProgressWhat, KEY_CURRENT_LEVEL_DATA, kProgressFallback);
+  if (!text) return std::nullopt;
+  std::string fault;
+  std::optional<SaveableMap> map = ParseBoardMap(*text, fault);
+  if (map) {
+    // A negative clock would end the level the moment it resumes.
+    if (map->time < 0 || map->maxTime < 0)
+      fault = "time " + std::to_string(map->time) + " / maxTime " + std::to_string(map->maxTime) + " is negative";
+    else if (map->score < 0)
+      fault = "score " + std::to_string(map->score) + " is negative";
+  }
+  if (!fault.empty()) {
+    WarnUnusable(kProgressWhat, KEY_CURRENT_LEVEL_DATA, fault, kProgressFallback);
+    return std::nullopt;
+  }
+  return map;
+}
+
+void LevelManager::ClearLevelData() {
+  if (Prefs::HasKey(KEY_CURRENT_LEVEL_DATA)) Prefs::DeleteKey(KEY_CURRENT_LEVEL_DATA);
+}
+
+std::string LevelManager::FinishedLevelKey(int _level) { return KEY_FINISHED_LEVEL_DATA + std::to_string(_level); }
+
+std::optional<FinishLevelData> LevelManager::LoadLevelFinishedData(int _level) {
+  const std::string key = FinishedLevelKey(_level);
+  auto text = ReadText(kFinishedWhat, key, kFinishedFallback);
+  if (!text) return std::nullopt;
+  std::string fault;
+  auto record = ParseFinishLevelData(*text, _level, fault);
+  if (!record) WarnUnusable(kFinishedWhat, key, fault, kFinishedFallback);
+  return record;
+}
+
+std::shared_ptr<FinishLevelData> LevelManager::GetCacheFinishedData(int _level) const {
+  for (const auto& record : finishedLevelData)
+    if (record && record->level == _level) return record;
+  return nullptr;
+}
+
+void LevelManager::SaveLevelFinishedData(int _level, FinishLevelData& _finishLevel) {
+  const std::string key = FinishedLevelKey(_level);
+  // An unusable stored record counts as none and is replaced by this one.
+  // The key decides the level: a record stored with another level in it
+  // would read back as damaged.
+  _finishLevel.level = _level;
+  if (auto stored = LoadLevelFinishedData(_level)) {
+    _finishLevel.star = std::max(_finishLevel.star, stored->star);
+    _finishLevel.bestScore = std::max(_finishLevel.bestScore, stored->bestScore);
+  }
+  if (auto cached = GetCacheFinishedData(_level)) {
+    cached->star = _finishLevel.star;
+    cached->bestScore = _finishLevel.bestScore;
+  } else {
+    auto added = std::make_shared<FinishLevelData>();
+    added->level = _level;
+    added->star = _finishLevel.star;
+    added->bestScore = _finishLevel.bestScore;
+    finishedLevelData.push_back(std::move(added));
+  }
+  Prefs::SetString(key, ToJson(_finishLevel));
+}

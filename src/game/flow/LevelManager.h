@@ -1,0 +1,66 @@
+#pragma once
+// The level catalogue and the player's saved progress: the current level, the
+// one level in progress and the best result of every level. The one owner of
+// these keys and of their record formats.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/board/LevelData.h"
+#include "game/flow/SavedRecords.h"
+#include "game/flow/Singleton.h"
+
+class LevelManager : public Singleton<LevelManager> {
+ public:
+  PP_COMPONENT(LevelManager)
+
+  static constexpr const char* KEY_CURRENT_LEVEL = "CURRENT_LEVEL11111";
+  static constexpr const char* KEY_CURRENT_LEVEL_DATA = "CURRENT_LEVEL_DATA11111";
+  static constexpr const char* KEY_FINISHED_LEVEL_DATA = "FINISHED_LEVEL_DATA11111";
+
+  // Authored: the catalogue in play order.
+  std::vector<std::shared_ptr<EditableData>> listLevelData;
+  // One slot per catalogue level after creation (nullptr: no record), then
+  // the records added later. The records handed out are these objects.
+  std::vector<std::shared_ptr<FinishLevelData>> finishedLevelData;
+
+  // Numbers the catalogue 1..N and fills the cache. Replaces the duplicate
+  // check of Singleton.
+  void onCreate() override;
+
+  const std::vector<std::shared_ptr<EditableData>>& GetAllLevel() const { return listLevelData; }
+  std::shared_ptr<EditableData> GetLevelData(int _level) const;
+
+  // The stored current level; one outside the catalogue reads as the nearest
+  // level of it.
+  int GetCurrentLevel();
+  void SaveCurrentLevel(int _level);
+  int GetNextLevel(int _currentLv) const;
+  bool IsMaxLevel(int _level) const;
+  void UnlockAll();
+
+  void SaveLevelData(const SaveableMap& _levelData);
+  // Nothing when there is no level in progress or the stored one is unusable.
+  std::optional<SaveableMap> LoadLevelData();
+  void ClearLevelData();
+
+  // Reads the store, not the cache; nothing when absent, empty or unusable.
+  std::optional<FinishLevelData> LoadLevelFinishedData(int _level);
+  std::shared_ptr<FinishLevelData> GetCacheFinishedData(int _level) const;
+  // Raises `_finishLevel` to the best of it and the stored record, member by
+  // member (and sets its level to `_level`), then stores it and updates the
+  // cache.
+  void SaveLevelFinishedData(int _level, FinishLevelData& _finishLevel);
+  std::vector<std::shared_ptr<FinishLevelData>>& GetCacheFinishData() { return finishedLevelData; }
+
+  static std::string FinishedLevelKey(int _level);
+
+ private:
+  // Text under `key`, or nullopt when absent, empty or not text (warned).
+  static std::optional<std::string> ReadText(const char* what, const std::string& key, const char* fallback);
+
+  // The last out-of-catalogue current level warned about, so the warning
+  // comes once and not on every read.
+  std::optional<int> warnedCurrentLevel_;
+};
