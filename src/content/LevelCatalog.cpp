@@ -282,7 +282,8 @@ std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& i
     auto level = ReadLevelFile(path, levelFaults);
     if (!levelFaults.empty()) {
       std::string more;
-      if (levelFaults.size() > 1) more = " (and " + std::to_string(levelFaults.size() - 1) + " more faults)";
+      if (const size_t n = levelFaults.size() - 1; n > 0)
+        more = " (and " + std::to_string(n) + " more fault" + (n == 1 ? ")" : "s)");
       Log::Error("Level file " + path + " skipped: " + levelFaults.front() + more);
       continue;
     }
