@@ -14,7 +14,7 @@ thresholds are derived from it:
 * bomb clocks: at least 1.3 seconds a pair, so a bomb matched last still holds.
 * stars: a quick estimate plays every level many times the way a player who
   always takes the first pair the move search offers would (connection rule,
-  random search order, hammer strikes, reshuffles; no gravity). A match scores
+  random search order, hammer strikes, gravity, reshuffles). A match scores
   the cells its path covers, so the estimate gives the score such a player
   typically reaches; three stars sit a little above that, so taking the first
   pair does not always earn them, while choosing longer paths does.
@@ -301,6 +301,84 @@ class Board:
         for c, r in cells:
             self.kind[c][r], self.t[c][r], self.hammer[c][r] = pool.pop(self.rng.randrange(len(pool)))
 
+    # Gravity: the four packing passes and the rules built from them.
+    def wall(self, c, r):
+        return self.kind[c][r] == BORDER
+
+    def hole(self, c, r):
+        return self.kind[c][r] != BORDER and self.t[c][r] < 0
+
+    def swap(self, a, b):
+        (ac, ar), (bc, br) = a, b
+        for grid in (self.kind, self.t, self.hammer):
+            grid[ac][ar], grid[bc][br] = grid[bc][br], grid[ac][ar]
+
+    def clamp_c(self, v):
+        return max(1, min(self.w - 1, v))
+
+    def clamp_r(self, v):
+        return max(1, min(self.h - 1, v))
+
+    def pack(self, lines, targets, scan, cell):
+        """Fills each hole of a line with the nearest movable cell beyond it; walls stop the scan."""
+        for line in lines:
+            for j in targets:
+                if self.wall(*cell(line, j)) or not self.hole(*cell(line, j)):
+                    continue
+                for k in scan(j):
+                    if self.wall(*cell(line, k)):
+                        break
+                    if not self.hole(*cell(line, k)):
+                        self.swap(cell(line, k), cell(line, j))
+                        break
+
+    def to_left(self, c0, cmax, r0, rmax):
+        rmax = self.h - 1 if rmax == -1 else rmax
+        c0, cmax, r0, rmax = self.clamp_c(c0), self.clamp_c(cmax), self.clamp_r(r0), self.clamp_r(rmax)
+        self.pack(range(r0, rmax + 1), range(c0, cmax), lambda j: range(j + 1, cmax + 1), lambda r, c: (c, r))
+
+    def to_right(self, c0, cmin, r0, rmax):
+        rmax = self.h - 1 if rmax == -1 else rmax
+        c0, cmin, r0, rmax = self.clamp_c(c0), self.clamp_c(cmin), self.clamp_r(r0), self.clamp_r(rmax)
+        self.pack(range(r0, rmax + 1), range(c0, cmin, -1), lambda j: range(j - 1, cmin - 1, -1), lambda r, c: (c, r))
+
+    def to_bottom(self, r0, rmax, c0, cmax):
+        cmax = self.w - 1 if cmax == -1 else cmax
+        r0, rmax, c0, cmax = self.clamp_r(r0), self.clamp_r(rmax), self.clamp_c(c0), self.clamp_c(cmax)
+        self.pack(range(c0, cmax), range(r0, rmax), lambda j: range(j + 1, rmax + 1), lambda c, r: (c, r))
+
+    def to_top(self, r0, rmin, c0, cmax):
+        cmax = self.w - 1 if cmax == -1 else cmax
+        r0, rmin, c0, cmax = self.clamp_r(r0), self.clamp_r(rmin), self.clamp_c(c0), self.clamp_c(cmax)
+        self.pack(range(c0, cmax), range(r0, rmin, -1), lambda j: range(j - 1, rmin - 1, -1), lambda c, r: (c, r))
+
+    def gravity(self, mode):
+        W, H = self.w, self.h
+        L, R, U, D = (lambda: self.to_left(1, W - 1, 1, -1)), (lambda: self.to_right(W - 1, 1, 1, -1)), \
+            (lambda: self.to_top(H - 1, 1, 1, -1)), (lambda: self.to_bottom(1, H - 1, 1, -1))
+        simple = {
+            1: [U], 2: [D], 3: [L], 4: [R],
+            5: [lambda: self.to_bottom(H // 2, H - 1, 1, -1), lambda: self.to_top(H // 2 - 1, 1, 1, -1)],
+            6: [lambda: self.to_top(H - 1, H // 2, 1, -1), lambda: self.to_bottom(1, H // 2 - 1, 1, -1)],
+            7: [lambda: self.to_right(W // 2 - 1, 1, 1, -1), lambda: self.to_left(W // 2, W - 1, 1, -1)],
+            8: [lambda: self.to_left(1, W // 2 - 1, 1, -1), lambda: self.to_right(W - 1, W // 2, 1, -1)],
+            9: [lambda: self.to_right(W - 1, 1, H // 2, H - 1), lambda: self.to_left(1, W - 1, 1, H // 2 - 1)],
+            10: [lambda: self.to_left(1, W - 1, H // 2, H - 1), lambda: self.to_right(W - 1, 1, 1, H // 2 - 1)],
+            11: [lambda: self.to_top(H - 1, 1, 1, W // 2 - 1), lambda: self.to_bottom(1, H - 1, W // 2, W - 1)],
+            12: [lambda: self.to_bottom(1, H - 1, 1, W // 2 - 1), lambda: self.to_top(H - 1, 1, W // 2, W - 1)],
+            13: [lambda: self.to_right(W // 2 - 1, 1, H // 2, H - 1), lambda: self.to_bottom(H // 2, H - 1, W // 2, W - 1),
+                 lambda: self.to_left(W // 2 - 1, W - 1, 1, W // 2 - 1), lambda: self.to_top(H // 2 - 1, 1, 1, W // 2 - 1)],
+            14: [lambda: self.to_left(1, W // 2 - 1, H // 2, H - 1), lambda: self.to_top(H - 1, H // 2, W // 2, W - 1),
+                 lambda: self.to_right(W - 1, W // 2, 1, H // 2 - 1), lambda: self.to_bottom(1, H // 2 - 1, 1, W // 2)],
+        }
+        passes = {"L": L, "R": R, "U": U, "D": D}
+        ordered = {15: "LU", 16: "LUR", 17: "LURD", 18: "LD", 19: "LDR", 20: "LDRU", 21: "RU", 22: "RUL",
+                   23: "RULD", 24: "RD", 25: "RDL", 26: "RDLU", 27: "UL", 28: "ULD", 29: "ULDR", 30: "UR",
+                   31: "URD", 32: "URDL", 33: "DL", 34: "DLU", 35: "DLUR", 36: "DR", 37: "DRU", 38: "DRUL"}
+        steps = simple.get(mode) or [passes[p] for p in ordered.get(mode, "")]
+        for step in steps:
+            step()
+
     def couple(self, excluded):
         pool = [p for p in self.active() if p not in excluded]
         if len(pool) <= 1:
@@ -322,7 +400,7 @@ def path_cells(path):
     return len(cells)
 
 
-def play_first_pairs(kinds, pictures, hammers, seed):
+def play_first_pairs(kinds, pictures, hammers, gravity, seed):
     """Score of one play that always takes the first pair the search finds."""
     rng = random.Random(seed)
     board = Board(kinds, pictures, hammers, rng)
@@ -345,6 +423,8 @@ def play_first_pairs(kinds, pictures, hammers, seed):
         for c, r in [a, b] + struck:
             board.t[c][r] = NO_TILE
         score += path_cells(path) + len(struck)  # a struck tile earns 1
+        if len(board.active()) >= 5:  # the board settles only while more than four tiles remain
+            board.gravity(gravity)
     return score
 
 
@@ -372,7 +452,7 @@ def make_level(index, row):
     bomb_per_pair = 2.2 - 0.9 * progress
     bomb_timer = [round_up(pairs * bomb_per_pair * (1 + 0.15 * i) + 10, 5) for i in range(bombs)]
 
-    scores = sorted(play_first_pairs(kinds, pictures, hammers, index * 7919 + run) for run in range(RUNS))
+    scores = sorted(play_first_pairs(kinds, pictures, hammers, gravity, index * 7919 + run) for run in range(RUNS))
     median = scores[len(scores) // 2]
     three = int(median * 1.08) + 1
     two = min(int(median * 0.85), three - 1)
@@ -402,7 +482,8 @@ def make_level(index, row):
             for c in range(width) for r in range(height)
         ],
     }
-    stats = {"tiles": tiles, "pairs": pairs, "scores": (scores[0], median, scores[-1])}
+    stats = {"tiles": tiles, "pairs": pairs, "scores": (scores[0], median, scores[-1]),
+             "three_star_share": sum(v >= three for v in scores) / len(scores)}
     return level, stats
 
 
@@ -444,7 +525,7 @@ def main():
             print(f"{i:3d} {level['width']:2d}x{level['height']:<2d} {row[2]:9s} pics {row[3]:2d} grav {row[4]:2d} "
                   f"tiles {stats['tiles']:3d} first-pair score {lo}/{mid}/{hi} stars "
                   f"{level['scoreFor1Star']}/{level['scoreFor2Star']}/{level['scoreFor3Star']} "
-                  f"clock {level['time']} bombs {level['bombTimer']} hammers {row[5]}")
+                  f"({stats['three_star_share']:.0%} reach 3) clock {level['time']} bombs {level['bombTimer']} hammers {row[5]}")
     with open(os.path.join(args.out, "index.json"), "w", encoding="utf-8", newline="\n") as f:
         f.write("[\n" + ",\n".join(f'  "{n}"' for n in names) + "\n]\n")
 
