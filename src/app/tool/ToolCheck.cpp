@@ -1,0 +1,50 @@
+// pathpair-tool check: the level designer's validation of level files.
+#include <ostream>
+
+#include "app/tool/ToolCommand.h"
+#include "content/LevelCatalog.h"
+
+namespace {
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> paths;
+  for (const auto& a : args) {
+    if (!a.empty() && a[0] == '-') {
+      err << "pathpair-tool check: unknown option '" << a << "' (see pathpair-tool check --help)\n";
+      return kExitBadInput;
+    }
+    paths.push_back(a);
+  }
+  if (paths.empty()) paths.push_back(DefaultLevelIndexPath());
+
+  int files = 0;
+  size_t faults = 0;
+  for (const auto& p : paths)
+    for (const auto& line : CheckLevelPath(p, files)) {
+      out << line << "\n";
+      ++faults;
+    }
+  out << "checked " << files << " level file" << (files == 1 ? "" : "s") << ": ";
+  if (faults == 0)
+    out << "no faults\n";
+  else
+    out << faults << " fault" << (faults == 1 ? "" : "s") << "\n";
+  return faults == 0 ? kExitOk : kExitFaults;
+}
+
+const ToolRegistrar kCheck{
+    {"check", "validate level files and the level index",
+     "usage: pathpair-tool check [PATH...]\n\n"
+     "Validates level files. Each PATH is a level file, a level index (a JSON array\n"
+     "of level file names, taken relative to the index) or a directory holding an\n"
+     "index.json; an index is checked together with every level it lists. Without a\n"
+     "PATH the game's catalogue is checked: levels/index.json in the asset directory\n"
+     "($PATHPAIR_ASSETS when set, else the one the tool was built with).\n\n"
+     "Prints one line per fault, 'FILE: field: what is wrong', then a summary line.\n"
+     "A level must have one cell for every grid position (none missing, none twice,\n"
+     "none outside), BORDER cells on the ring, an even number of NORMAL cells, star\n"
+     "thresholds that rise with a positive three-star score, a positive clock and\n"
+     "positive bomb clocks, width and height from 3 to 64, a gravity rule 0..38, no\n"
+     "more bombs and hammers than tiles, and members of the right type.\n\n"
+     "Exit status 0 when no fault was found, 1 when any was, 2 on a bad option.\n",
+     &RunCheck}};
+}  // namespace

@@ -1,0 +1,326 @@
+#include "content/LevelCatalog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+#include "content/HeadlessBoard.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Gaps in a cell list are listed one by one up to this many; the rest are
+// summed up in one line (an empty list would otherwise flood the report).
+constexpr size_t kGapsListed = 8;
+
+std::string TypeName(const Json& j) {
+  if (j.is_number_float()) return "a fraction";
+  if (j.is_number()) return "a number";
+  return j.type_name();
+}
+
+bool IsInt(const Json& j) {
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+  if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+  }
+  return false;
+}
+
+enum class Kind { Int, Bool, IntList, Cells };
+
+void CheckMember(const std::string& field, const Json& v, Kind kind, std::vector<std::string>& faults) {
+  auto wrong = [&](const std::string& f, const char* want, const Json& got) {
+    faults.push_back(f + ": must be " + want + ", is " + TypeName(got));
+  };
+  switch (kind) {
+    case Kind::Int:
+      if (!IsInt(v)) wrong(field, "a whole number", v);
+      break;
+    case Kind::Bool:
+      if (!v.is_boolean()) wrong(field, "true or false", v);
+      break;
+    case Kind::IntList:
+      if (!v.is_array()) {
+        wrong(field, "a list of whole numbers", v);
+        break;
+      }
+      for (size_t i = 0; i < v.size(); ++i)
+        if (!IsInt(v[i])) wrong(field + "[" + std::to_string(i) + "]", "a whole number", v[i]);
+      break;
+    case Kind::Cells: {
+      if (v.is_null()) break;  // reported as missing by ValidateLevel
+      if (!v.is_array()) {
+        wrong(field, "a list of cells", v);
+        break;
+      }
+      static const std::pair<const char*, Kind> cellMembers[] = {
+          {"row", Kind::Int}, {"col", Kind::Int}, {"type", Kind::Int}, {"isborder", Kind::Bool}, {"nodeType", Kind::Int}};
+      for (size_t i = 0; i < v.size(); ++i) {
+        const std::string at = field + "[" + std::to_string(i) + "]";
+        if (!v[i].is_object()) {
+          wrong(at, "a cell object", v[i]);
+          continue;
+        }
+        for (const auto& [name, k] : cellMembers)
+          if (auto it = v[i].find(name); it != v[i].end()) CheckMember(at + "." + name, *it, k, faults);
+      }
+      break;
+    }
+  }
+}
+
+// Members of the wrong type, and members that are no level field (a typo
+// would otherwise fall back to the default without a word).
+void CheckLevelJson(const Json& j, std::vector<std::string>& faults) {
+  static const std::pair<const char*, Kind> members[] = {
+      {"gravity", Kind::Int},        {"difficult", Kind::Int},     {"time", Kind::Int},
+      {"scoreFor1Star", Kind::Int},  {"scoreFor2Star", Kind::Int}, {"scoreFor3Star", Kind::Int},
+      {"coin1Star", Kind::Int},      {"coin2Star", Kind::Int},     {"coin3Star", Kind::Int},
+      {"BonusCoinForSpecificLevel", Kind::Int},                    {"bombTimer", Kind::IntList},
+      {"numberHammer", Kind::Int},   {"isChallenge", Kind::Bool},  {"width", Kind::Int},
+      {"height", Kind::Int},         {"serializableNodes", Kind::Cells}};
+  for (const auto& [name, kind] : members)
+    if (auto it = j.find(name); it != j.end()) CheckMember(name, *it, kind, faults);
+  for (const auto& [key, value] : j.items()) {
+    bool known = false;
+    for (const auto& m : members) known = known || key == m.first;
+    if (!known) faults.push_back(key + ": not a level field");
+  }
+}
+
+std::string Cell(int col, int row) { return "col " + std::to_string(col) + ", row " + std::to_string(row); }
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  text = s.str();
+  return true;
+}
+
+// Parses JSON text; on a syntax error appends the fault and returns discarded.
+Json ParseJson(const std::string& text, std::vector<std::string>& faults) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    faults.push_back("not valid JSON (syntax error at byte " + std::to_string(e.byte) + ")");
+    return Json(Json::value_t::discarded);
+  }
+}
+
+void Prefix(const std::string& file, const std::vector<std::string>& faults, std::vector<std::string>& out) {
+  for (const auto& f : faults) out.push_back(file + ": " + f);
+}
+}  // namespace
+
+std::string AssetDir() {
+  if (const char* env = std::getenv("PATHPAIR_ASSETS"); env && *env) return env;
+  return PATHPAIR_ASSET_DIR;
+}
+
+std::string DefaultLevelIndexPath() { return (fs::path(AssetDir()) / "levels" / "index.json").string(); }
+
+std::vector<std::string> ValidateLevel(const EditableData& d) {
+  std::vector<std::string> faults;
+  const int gravity = static_cast<int>(d.gravity);
+  if (gravity < 0 || gravity >= kGravityCount)
+    faults.push_back("gravity: " + std::to_string(gravity) + " is not a gravity rule (0.." +
+                     std::to_string(kGravityCount - 1) + ")");
+  if (d.time <= 0) faults.push_back("time: the level clock must be positive, is " + std::to_string(d.time));
+  if (d.scoreFor3Star <= 0)
+    faults.push_back("scoreFor3Star: must be positive, is " + std::to_string(d.scoreFor3Star));
+  if (d.scoreFor2Star <= d.scoreFor1Star)
+    faults.push_back("scoreFor2Star: " + std::to_string(d.scoreFor2Star) + " is not above scoreFor1Star " +
+                     std::to_string(d.scoreFor1Star));
+  if (d.scoreFor3Star <= d.scoreFor2Star)
+    faults.push_back("scoreFor3Star: " + std::to_string(d.scoreFor3Star) + " is not above scoreFor2Star " +
+                     std::to_string(d.scoreFor2Star));
+  for (size_t i = 0; i < d.bombTimer.size(); ++i)
+    if (d.bombTimer[i] <= 0)
+      faults.push_back("bombTimer[" + std::to_string(i) + "]: a bomb clock must be positive, is " +
+                       std::to_string(d.bombTimer[i]));
+  if (d.numberHammer < 0) faults.push_back("numberHammer: must not be negative, is " + std::to_string(d.numberHammer));
+
+  bool sizesOk = true;
+  for (auto [name, v] : {std::pair{"width", d.width}, std::pair{"height", d.height}})
+    if (v < kMinBoardSide || v > kMaxBoardSide) {
+      faults.push_back(std::string(name) + ": " + std::to_string(v) + " is outside " + std::to_string(kMinBoardSide) +
+                       ".." + std::to_string(kMaxBoardSide));
+      sizesOk = false;
+    }
+  if (!d.serializableNodes) {
+    faults.push_back("serializableNodes: missing");
+    return faults;
+  }
+  if (!sizesOk) return faults;  // cells cannot be placed on a grid without a size
+
+  const int w = d.width, h = d.height;
+  std::vector<int> seen(static_cast<size_t>(w) * h, 0);
+  int tiles = 0;
+  const auto& cells = *d.serializableNodes;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const SaveableNode& n = cells[i];
+    const std::string at = "serializableNodes[" + std::to_string(i) + "]: ";
+    if (n.col < 0 || n.col >= w || n.row < 0 || n.row >= h) {
+      faults.push_back(at + Cell(n.col, n.row) + " is outside the " + std::to_string(w) + " x " + std::to_string(h) +
+                       " grid");
+      continue;
+    }
+    if (++seen[static_cast<size_t>(n.col) * h + n.row] > 1)
+      faults.push_back(at + "a second cell for " + Cell(n.col, n.row));
+    const int kind = static_cast<int>(n.nodeType);
+    if (kind < 0 || kind > static_cast<int>(NODE_TYPE::BLOCK)) {
+      faults.push_back(at + "nodeType " + std::to_string(kind) + " is not a cell kind (0..3)");
+      continue;
+    }
+    const bool ring = n.col == 0 || n.row == 0 || n.col == w - 1 || n.row == h - 1;
+    if (ring && n.nodeType != NODE_TYPE::BORDER)
+      faults.push_back(at + Cell(n.col, n.row) + " is on the ring but is " + NodeTypeName(n.nodeType) +
+                       ", not BORDER");
+    tiles += n.nodeType == NODE_TYPE::NORMAL;
+  }
+  size_t gaps = 0;
+  for (int c = 0; c < w; ++c)
+    for (int r = 0; r < h; ++r)
+      if (!seen[static_cast<size_t>(c) * h + r] && ++gaps <= kGapsListed)
+        faults.push_back("serializableNodes: no cell for " + Cell(c, r));
+  if (gaps > kGapsListed)
+    faults.push_back("serializableNodes: " + std::to_string(gaps - kGapsListed) + " more grid positions have no cell");
+  if (tiles % 2 != 0)
+    faults.push_back("serializableNodes: " + std::to_string(tiles) +
+                     " NORMAL cells, an odd number: one tile would have no partner");
+  const long specials = static_cast<long>(d.bombTimer.size()) + std::max(d.numberHammer, 0);
+  if (specials > tiles)
+    faults.push_back("numberHammer: " + std::to_string(d.bombTimer.size()) + " bombs and " +
+                     std::to_string(d.numberHammer) + " hammers need " + std::to_string(specials) +
+                     " tiles, the board has " + std::to_string(tiles));
+  return faults;
+}
+
+std::shared_ptr<EditableData> ReadLevelFile(const std::string& path, std::vector<std::string>& faults) {
+  std::string text;
+  if (!ReadText(path, text)) {
+    faults.push_back("cannot be read");
+    return nullptr;
+  }
+  Json j = ParseJson(text, faults);
+  if (j.is_discarded()) return nullptr;
+  if (!j.is_object()) {
+    faults.push_back("must be a JSON object (a level), is " + TypeName(j));
+    return nullptr;
+  }
+  const size_t before = faults.size();
+  CheckLevelJson(j, faults);
+  auto level = std::make_shared<EditableData>();
+  try {
+    *level = j.get<EditableData>();
+  } catch (const Json::exception& e) {
+    // The member check above names the field; this only guards the reader.
+    if (faults.size() == before) faults.push_back(std::string("a member has the wrong type (") + e.what() + ")");
+    return nullptr;
+  }
+  for (auto& f : ValidateLevel(*level)) faults.push_back(std::move(f));
+  return level;
+}
+
+bool ReadLevelIndex(const std::string& path, std::vector<std::string>& names, std::vector<std::string>& faults) {
+  std::string text;
+  if (!ReadText(path, text)) {
+    faults.push_back("cannot be read");
+    return false;
+  }
+  Json j = ParseJson(text, faults);
+  if (j.is_discarded()) return false;
+  if (!j.is_array()) {
+    faults.push_back("must be a JSON array of level file names, is " + TypeName(j));
+    return false;
+  }
+  std::set<std::string> listed;
+  for (size_t i = 0; i < j.size(); ++i) {
+    const std::string at = "[" + std::to_string(i) + "]: ";
+    if (!j[i].is_string() || j[i].get<std::string>().empty()) {
+      faults.push_back(at + "must be a level file name, is " + (j[i].is_string() ? "empty" : TypeName(j[i])));
+      continue;
+    }
+    const std::string name = j[i].get<std::string>();
+    if (!listed.insert(name).second) {
+      faults.push_back(at + name + " is listed twice");
+      continue;
+    }
+    names.push_back(name);
+  }
+  if (j.empty()) faults.push_back("lists no level");
+  return true;
+}
+
+std::string LevelPathInIndex(const std::string& indexPath, const std::string& name) {
+  return (fs::path(indexPath).parent_path() / name).string();
+}
+
+std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& indexPath) {
+  std::vector<std::shared_ptr<EditableData>> levels;
+  std::vector<std::string> names, faults;
+  if (!ReadLevelIndex(indexPath, names, faults)) {
+    Log::Error("Level index " + indexPath + " " + faults.front() + ": no levels loaded");
+    return levels;
+  }
+  for (const auto& f : faults) Log::Error("Level index " + indexPath + " " + f);
+  for (const auto& name : names) {
+    const std::string path = LevelPathInIndex(indexPath, name);
+    std::vector<std::string> levelFaults;
+    auto level = ReadLevelFile(path, levelFaults);
+    if (!levelFaults.empty()) {
+      std::string more;
+      if (const size_t n = levelFaults.size() - 1; n > 0)
+        more = " (and " + std::to_string(n) + " more fault" + (n == 1 ? ")" : "s)");
+      Log::Error("Level file " + path + " skipped: " + levelFaults.front() + more);
+      continue;
+    }
+    levels.push_back(std::move(level));
+  }
+  return levels;
+}
+
+std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  std::string file = path;
+  if (fs::is_directory(path, ec)) file = (fs::path(path) / "index.json").string();
+
+  // An index is told from a level by its content: a JSON array.
+  std::string text;
+  bool isIndex = false;
+  if (ReadText(file, text)) {
+    Json j = Json::parse(text, nullptr, false);
+    isIndex = j.is_array();
+  }
+  if (!isIndex) {
+    std::vector<std::string> faults;
+    ReadLevelFile(file, faults);
+    ++levelFiles;
+    Prefix(file, faults, out);
+    return out;
+  }
+  std::vector<std::string> names, faults;
+  ReadLevelIndex(file, names, faults);
+  Prefix(file, faults, out);
+  for (const auto& name : names) {
+    const std::string levelPath = LevelPathInIndex(file, name);
+    std::vector<std::string> levelFaults;
+    ReadLevelFile(levelPath, levelFaults);
+    ++levelFiles;
+    Prefix(levelPath, levelFaults, out);
+  }
+  return out;
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "app/tool/ToolCommand.h"
+#include "content/LevelCatalog.h"
+#include "content/LevelFiles.h"
+
+namespace {
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Result Check(const std::vector<std::string>& paths) {
+  std::vector<std::string> args{"check"};
+  args.insert(args.end(), paths.begin(), paths.end());
+  std::ostringstream out, err;
+  const int code = RunTool(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+Json& Cell(Json& level, int col, int row) {
+  for (auto& n : level["serializableNodes"])
+    if (n["col"] == col && n["row"] == row) return n;
+  throw std::runtime_error("no such cell");
+}
+
+void EraseCell(Json& level, int col, int row) {
+  auto& cells = level["serializableNodes"];
+  for (auto it = cells.begin(); it != cells.end(); ++it)
+    if ((*it)["col"] == col && (*it)["row"] == row) {
+      cells.erase(it);
+      return;
+    }
+}
+}  // namespace
+
+TEST(ToolCheck, TheGameCatalogueHasNoFault) {
+  const Result r = Check({});
+  EXPECT_EQ(r.code, kExitOk) << r.out;
+  EXPECT_NE(r.out.find(": no faults"), std::string::npos) << r.out;
+}
+
+TEST(ToolCheck, SoundFileAndIndexPass) {
+  TempDir dir;
+  const std::string level = dir.Write("one.json", SmallLevel().dump());
+  const std::string index = dir.Write("index.json", R"(["one.json"])");
+  for (const auto& p : {level, index, dir.Path()}) {
+    const Result r = Check({p});
+    EXPECT_EQ(r.code, kExitOk) << p << "\n" << r.out;
+    EXPECT_EQ(r.out, "checked 1 level file: no faults\n") << p;
+  }
+}
+
+// Each broken file yields a line naming the file and the field, and exit 1.
+TEST(ToolCheck, EachFaultIsNamedWithFileAndField) {
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> breakIt;  // or raw text below
+    const char* text;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {"gap", [](Json& j) { EraseCell(j, 2, 3); }, nullptr, "serializableNodes: no cell for col 2, row 3"},
+      {"duplicate", [](Json& j) { j["serializableNodes"].push_back(Cell(j, 1, 1)); }, nullptr,
+       "serializableNodes[36]: a second cell for col 1, row 1"},
+      {"outside", [](Json& j) { Cell(j, 5, 5)["col"] = 6; }, nullptr,
+       "serializableNodes[35]: col 6, row 5 is outside the 6 x 6 grid"},
+      {"ring not border", [](Json& j) { Cell(j, 0, 2)["nodeType"] = 1; }, nullptr,
+       "serializableNodes[2]: col 0, row 2 is on the ring but is EMPTY, not BORDER"},
+      {"odd tiles", [](Json& j) { Cell(j, 1, 1)["nodeType"] = 3; }, nullptr,
+       "serializableNodes: 13 NORMAL cells, an odd number"},
+      {"bad kind", [](Json& j) { Cell(j, 1, 1)["nodeType"] = 7; }, nullptr,
+       "serializableNodes[7]: nodeType 7 is not a cell kind (0..3)"},
+      {"descending", [](Json& j) { j["scoreFor2Star"] = 40; }, nullptr, "scoreFor3Star: 30 is not above scoreFor2Star 40"},
+      {"equal", [](Json& j) { j["scoreFor1Star"] = 20; }, nullptr, "scoreFor2Star: 20 is not above scoreFor1Star 20"},
+      {"no three-star score", [](Json& j) { j["scoreFor1Star"] = -2; j["scoreFor2Star"] = -1; j["scoreFor3Star"] = 0; },
+       nullptr, "scoreFor3Star: must be positive, is 0"},
+      {"zero clock", [](Json& j) { j["time"] = 0; }, nullptr, "time: the level clock must be positive, is 0"},
+      {"negative bomb", [](Json& j) { j["bombTimer"] = {30, -5}; }, nullptr,
+       "bombTimer[1]: a bomb clock must be positive, is -5"},
+      {"small", [](Json& j) { j["width"] = 2; }, nullptr, "width: 2 is outside 3..64"},
+      {"large", [](Json& j) { j["height"] = 65; }, nullptr, "height: 65 is outside 3..64"},
+      {"gravity", [](Json& j) { j["gravity"] = 39; }, nullptr, "gravity: 39 is not a gravity rule (0..38)"},
+      {"specials", [](Json& j) { j["bombTimer"] = {9, 9, 9, 9, 9}; j["numberHammer"] = 10; }, nullptr,
+       "numberHammer: 5 bombs and 10 hammers need 15 tiles, the board has 14"},
+      {"no cells", [](Json& j) { j.erase("serializableNodes"); }, nullptr, "serializableNodes: missing"},
+      {"wrong type", [](Json& j) { j["time"] = "60"; }, nullptr, "time: must be a whole number, is string"},
+      {"fraction", [](Json& j) { j["scoreFor1Star"] = 2.5; }, nullptr,
+       "scoreFor1Star: must be a whole number, is a fraction"},
+      {"cell member type", [](Json& j) { Cell(j, 0, 1)["isborder"] = 1; }, nullptr,
+       "serializableNodes[1].isborder: must be true or false, is a number"},
+      {"bomb list type", [](Json& j) { j["bombTimer"] = 30; }, nullptr,
+       "bombTimer: must be a list of whole numbers, is a number"},
+      {"typo", [](Json& j) { j["scoreFor3star"] = 30; }, nullptr, "scoreFor3star: not a level field"},
+      {"bad JSON", nullptr, "{\"gravity\": 1,", "not valid JSON"},
+      {"not an object", nullptr, "42", "must be a JSON object (a level), is a number"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::string text;
+    if (c.text) {
+      text = c.text;
+    } else {
+      Json j = SmallLevel();
+      c.breakIt(j);
+      text = j.dump();
+    }
+    const std::string file = dir.Write("broken.json", text);
+    const Result r = Check({file});
+    EXPECT_EQ(r.code, kExitFaults) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find(file + ": " + c.fault), std::string::npos) << c.name << "\n" << r.out;
+  }
+}
+
+TEST(ToolCheck, GapsOfAnEmptyCellListAreSummedUp) {
+  TempDir dir;
+  Json j = SmallLevel();
+  j["serializableNodes"] = Json::array();
+  const std::string file = dir.Write("empty.json", j.dump());
+  const Result r = Check({file});
+  EXPECT_EQ(r.code, kExitFaults);
+  EXPECT_NE(r.out.find(file + ": serializableNodes: 28 more grid positions have no cell"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no cell for col 1, row 1\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("no cell for col 1, row 2"), std::string::npos) << "only the first eight gaps are listed";
+}
+
+TEST(ToolCheck, AnIndexIsCheckedWithEveryLevelItListsAndFaultsOfItsOwn) {
+  TempDir dir;
+  dir.Write("good.json", SmallLevel().dump());
+  Json bad = SmallLevel();
+  bad["time"] = -1;
+  const std::string badFile = dir.Write("bad.json", bad.dump());
+  const std::string index = dir.Write("index.json", R"(["good.json", "bad.json", "gone.json", 7, "good.json"])");
+  const Result r = Check({index});
+  EXPECT_EQ(r.code, kExitFaults);
+  EXPECT_NE(r.out.find(badFile + ": time: the level clock must be positive, is -1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(dir.File("gone.json") + ": cannot be read"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(index + ": [3]: must be a level file name, is a number"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(index + ": [4]: good.json is listed twice"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("checked 3 level files: 4 faults"), std::string::npos) << r.out;
+}
+
+TEST(ToolCheck, WithoutPathTheAssetDirectoryFromTheEnvironmentIsChecked) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("levels"));
+  Json bad = SmallLevel();
+  bad["time"] = 0;
+  dir.Write("levels/index.json", R"(["only.json"])");
+  const std::string file = dir.Write("levels/only.json", bad.dump());
+  ScopedEnv env("PATHPAIR_ASSETS", dir.Path());
+  const Result r = Check({});
+  EXPECT_EQ(r.code, kExitFaults);
+  EXPECT_NE(r.out.find(file + ": time:"), std::string::npos) << r.out;
+}
+
+TEST(ToolCheck, UnknownOptionIsBadInput) {
+  const Result r = Check({"--strict"});
+  EXPECT_EQ(r.code, kExitBadInput);
+  EXPECT_NE(r.err.find("unknown option '--strict'"), std::string::npos);
+}

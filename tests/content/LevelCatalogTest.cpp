@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/LevelCatalog.h"
+#include "content/LevelFiles.h"
+#include "engine/Log.h"
+
+namespace {
+std::vector<std::string> IndexNames(const std::string& index) {
+  std::vector<std::string> names, faults;
+  EXPECT_TRUE(ReadLevelIndex(index, names, faults));
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  return names;
+}
+
+Json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  return Json::parse(in);
+}
+}  // namespace
+
+TEST(LevelCatalog, TheGameCatalogueLoadsEveryLevelInIndexOrder) {
+  LogCapture log;
+  const std::string index = DefaultLevelIndexPath();
+  const auto levels = LoadLevelCatalog(index);
+  const auto names = IndexNames(index);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+  ASSERT_EQ(levels.size(), names.size());
+  EXPECT_GE(levels.size(), 40u);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const Json file = ReadJson(LevelPathInIndex(index, names[i]));
+    // Same members, same order, same values as the game writes a level.
+    EXPECT_EQ(Json(*levels[i]), file) << names[i];
+  }
+}
+
+TEST(LevelCatalog, EveryGravityRuleIsPlayedAndEveryBoardFitsAPortraitScreen) {
+  const auto levels = LoadLevelCatalog(DefaultLevelIndexPath());
+  std::set<int> gravities;
+  for (const auto& l : levels) {
+    gravities.insert(static_cast<int>(l->gravity));
+    EXPECT_LE(l->width, 12);
+    EXPECT_LE(l->height, 18);
+    EXPECT_GE(l->height, l->width) << "portrait boards are taller than wide";
+  }
+  for (int g = 0; g < kGravityCount; ++g)
+    EXPECT_TRUE(gravities.count(g)) << "no level uses gravity " << g << " (" << GravityName(static_cast<GravityDirection>(g)) << ")";
+}
+
+TEST(LevelCatalog, ABadLevelFileIsSkippedWithOneLogLineNamingIt) {
+  TempDir dir;
+  Json first = SmallLevel();
+  first["time"] = 11;
+  Json last = SmallLevel();
+  last["time"] = 22;
+  Json gap = SmallLevel();
+  gap["serializableNodes"].erase(gap["serializableNodes"].begin() + 8);
+  Json wrongType = SmallLevel();
+  wrongType["numberHammer"] = "two";
+  dir.Write("first.json", first.dump());
+  const std::string corrupt = dir.Write("corrupt.json", "{\"gravity\": 3, \"time\"");
+  const std::string gapFile = dir.Write("gap.json", gap.dump());
+  const std::string typeFile = dir.Write("type.json", wrongType.dump());
+  dir.Write("last.json", last.dump());
+  const std::string index =
+      dir.Write("index.json", R"(["first.json", "corrupt.json", "missing.json", "gap.json", "type.json", "last.json"])");
+
+  LogCapture log;
+  const auto levels = LoadLevelCatalog(index);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0]->time, 11);
+  EXPECT_EQ(levels[1]->time, 22);
+  EXPECT_EQ(log.Lines().size(), 4u);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + corrupt + " skipped: not valid JSON (syntax error at byte 22)"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + dir.File("missing.json") + " skipped: cannot be read"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + gapFile + " skipped: serializableNodes: no cell for col 1, row 2 (and 1 more fault)"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + typeFile +
+                                           " skipped: numberHammer: must be a whole number, is string"));
+}
+
+TEST(LevelCatalog, AnUnusableIndexGivesAnEmptyCatalogueAndOneLogLine) {
+  TempDir dir;
+  const std::string notList = dir.Write("index.json", R"({"levels": []})");
+  const struct {
+    std::string path;
+    std::string line;
+  } cases[] = {
+      {dir.File("nothing.json"), "Level index " + dir.File("nothing.json") + " cannot be read: no levels loaded"},
+      {notList, "Level index " + notList + " must be a JSON array of level file names, is object: no levels loaded"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_TRUE(LoadLevelCatalog(c.path).empty());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, c.line)) << (log.Lines().empty() ? "" : log.Lines().front().text);
+  }
+}
