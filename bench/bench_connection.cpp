@@ -16,7 +16,7 @@ void BM_CheckMatchAroundTheRing(benchmark::State& state) {
   Node* b = board.At(1, bench::kHeight - 2);
   if (!grid.CheckMatch(a, b) || grid.listPosConnect.size() != 4) state.SkipWithError("the pair must join around the ring");
   for (auto _ : state) benchmark::DoNotOptimize(grid.CheckMatch(a, b));
-  state.SetLabel(grid.lookupByWalk ? "walk" : "grid index");
+  state.SetLabel(grid.lookupByWalk ? "literal walk" : "grid index");
 }
 BENCHMARK(BM_CheckMatchAroundTheRing)->Arg(0)->Arg(1);
 
@@ -28,10 +28,12 @@ void BM_FullSearchNoPair(benchmark::State& state) {
   int64_t tested = 0;
   for (auto _ : state) {
     Node* found = nullptr;
+    const auto groups = grid.GroupActiveItemsByType();
     for (Node* a : grid.GetListActiveItem()) {
-      std::vector<Node*> partners = grid.GetListActiveItemByType(a->type);
-      partners.erase(std::remove(partners.begin(), partners.end(), a), partners.end());
+      // The baseline takes each partner list as the rule states it.
+      const std::vector<Node*> partners = grid.lookupByWalk ? grid.GetListActiveItemByType(a->type) : groups[a->type];
       for (Node* b : partners) {
+        if (b == a) continue;
         ++tested;
         if (grid.CheckMatch(a, b)) found = b;
       }
@@ -40,7 +42,7 @@ void BM_FullSearchNoPair(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
   state.counters["checks"] = benchmark::Counter(static_cast<double>(tested) / state.iterations());
-  state.SetLabel(grid.lookupByWalk ? "walk" : "grid index");
+  state.SetLabel(grid.lookupByWalk ? "literal walk" : "grid index");
 }
 BENCHMARK(BM_FullSearchNoPair)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace

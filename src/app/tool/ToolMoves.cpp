@@ -18,11 +18,10 @@ int RunMoves(const std::vector<std::string>& args, std::ostream& out, std::ostre
   GameGridManager& grid = board.grid();
   // The pairs in the order the move search (without shuffling) tests them.
   Json moves = Json::array();
+  const auto groups = grid.GroupActiveItemsByType();
   for (Node* a : grid.GetListActiveItem()) {
-    std::vector<Node*> partners = grid.GetListActiveItemByType(a->type);
-    partners.erase(std::remove(partners.begin(), partners.end(), a), partners.end());
-    for (Node* b : partners)
-      if (grid.CheckMatch(a, b))
+    for (Node* b : groups[a->type])
+      if (b != a && grid.CheckMatch(a, b))
         moves.push_back(Json{{"a", CellJson(a)}, {"b", CellJson(b)}, {"path", PathJson(grid.listPosConnect)}});
   }
   out << moves.dump() << "\n";

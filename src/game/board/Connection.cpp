@@ -33,11 +33,13 @@ bool GameGridManager::CheckMatch(Node* node1, Node* node2) {
   listPosConnect.clear();
   const int type1 = node1->type, type2 = node2->type;
   // The tiles themselves are passable ends of every segment while we look.
-  node1->SetType(kNoTile);
-  node2->SetType(kNoTile);
+  // Only the value matters until the SetType below restores it (which also
+  // hides the hint markers and refreshes the pictures).
+  node1->type = kNoTile;
+  node2->type = kNoTile;
   bool joined = false;
   const int distance = std::abs(node1->col - node2->col) + std::abs(node1->row - node2->row);
-  if (distance > 1 && (!HasOpenSide(node1) || !HasOpenSide(node2))) {
+  if (!lookupByWalk && distance > 1 && (!HasOpenSide(node1) || !HasOpenSide(node2))) {
     // Every path of two or more cells leaves each tile through a passable
     // neighbour; a walled-in tile joins nothing but an adjacent twin. On a
     // crowded board this settles most checks at once, with the same answers.
@@ -71,8 +73,9 @@ bool GameGridManager::CheckRectX(Node* node1, Node* node2) {
   }
   for (int c = L->col + 1; c <= R->col - 1; ++c) {
     // The first leg only grows with c: once blocked, no further column serves.
-    if (!CheckLineX(L->col, c, L->row)) break;
-    if (CheckLineY(L->row, R->row, c) && CheckLineX(c, R->col, R->row)) {
+    const bool firstLeg = CheckLineX(L->col, c, L->row);
+    if (!firstLeg && !lookupByWalk) break;
+    if (firstLeg && CheckLineY(L->row, R->row, c) && CheckLineX(c, R->col, R->row)) {
       listPosConnect = {L, GetNode(c, L->row), GetNode(c, R->row), R};
       return true;
     }
@@ -85,8 +88,9 @@ bool GameGridManager::CheckRectY(Node* node1, Node* node2) {
   Node* T = node1->row <= node2->row ? node1 : node2;
   Node* B = T == node1 ? node2 : node1;
   for (int r = T->row + 1; r <= B->row - 1; ++r) {
-    if (!CheckLineY(T->row, r, T->col)) break;
-    if (CheckLineX(T->col, B->col, r) && CheckLineY(r, B->row, B->col)) {
+    const bool firstLeg = CheckLineY(T->row, r, T->col);
+    if (!firstLeg && !lookupByWalk) break;
+    if (firstLeg && CheckLineX(T->col, B->col, r) && CheckLineY(r, B->row, B->col)) {
       listPosConnect = {T, GetNode(T->col, r), GetNode(B->col, r), B};
       return true;
     }

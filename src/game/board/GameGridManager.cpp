@@ -12,10 +12,20 @@ Node* GameGridManager::GetNodeByWalk(int c, int r) const {
 
 void GameGridManager::RebuildGridIndex() { gridIndex_.Build(listNode, mapData.width, mapData.height); }
 
-Node* GameGridManager::GetNode(int c, int r) {
+Node* GameGridManager::GetNodeSlow(int c, int r) {
   if (lookupByWalk) return GetNodeByWalk(c, r);
-  if (!gridIndex_.IsBuiltFor(listNode)) RebuildGridIndex();
+  RebuildGridIndex();
   return gridIndex_.Get(c, r);
+}
+
+std::vector<std::vector<Node*>> GameGridManager::GroupActiveItemsByType() const {
+  std::vector<std::vector<Node*>> groups;
+  for (Node* n : listNode) {
+    if (n->nodeType != NODE_TYPE::NORMAL || n->type < 0) continue;
+    if (static_cast<size_t>(n->type) >= groups.size()) groups.resize(n->type + 1);
+    groups[n->type].push_back(n);
+  }
+  return groups;
 }
 
 std::vector<Node*> GameGridManager::GetListActiveItem() const {

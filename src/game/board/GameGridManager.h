@@ -46,16 +46,24 @@ class GameGridManager : public Singleton<GameGridManager> {
   float NodeScale() const { return nodeScale; }
   GamePlayUI* GameUI() const { return gamePlayUI; }
 
-  Node* GetNode(int c, int r);
+  Node* GetNode(int c, int r) {
+    if (!lookupByWalk && gridIndex_.IsBuiltFor(listNode)) return gridIndex_.Get(c, r);
+    return GetNodeSlow(c, r);
+  }
   std::vector<Node*> GetListActiveItem() const;
   std::vector<Node*> GetListActiveItemByType(int t) const;
 
-  // Lookups go through a grid index that follows every move; with
-  // lookupByWalk set they walk listNode instead (the benchmark's baseline).
+  // Lookups go through a grid index that follows every move, and the
+  // connection rule takes shortcuts that keep its answers. With lookupByWalk
+  // set, both are off: every lookup walks listNode and every shape is tried
+  // as written (the baseline the benchmarks and tests compare against).
   bool lookupByWalk = false;
   Node* GetNodeByWalk(int c, int r) const;
   // Re-reads listNode into the index; construction calls it after building.
   void RebuildGridIndex();
+  // Active tiles grouped by picture, each group in board order: what
+  // GetListActiveItemByType gives for every picture, in one pass.
+  std::vector<std::vector<Node*>> GroupActiveItemsByType() const;
 
   // --- connection rule (Connection.cpp) ---
   bool CheckMatch(Node* node1, Node* node2);
@@ -103,5 +111,6 @@ class GameGridManager : public Singleton<GameGridManager> {
   void VisitRefs(RefVisitor& v) override;
 
  private:
+  Node* GetNodeSlow(int c, int r);
   GridIndex gridIndex_;
 };
