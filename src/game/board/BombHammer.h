@@ -20,17 +20,25 @@ class BomItem : public Component {
   void VisitRefs(RefVisitor& v) override;
 };
 
+// Plays the strike once its object is shown: the impact at impactTime, the
+// end at endTime (seconds from the start).
 class HammerAnimation : public Component {
  public:
   PP_COMPONENT(HammerAnimation)
   SceneObject* hitEffect = nullptr;
   std::function<void()> actionHit;
   std::function<void()> onDestroyCallback;
+  float impactTime = 0.25f;
+  float endTime = 0.5f;
 
   void SetHitCallback(std::function<void()> _hitcallback, std::function<void()> _destroyCallback);
   void OnHitItem();
   void OnFinishHit();
+  void onStart() override;
   void VisitRefs(RefVisitor& v) override { v("hitEffect", hitEffect, true); }
+
+ private:
+  Routine Swing();
 };
 
 class HammerItem : public Component {

@@ -2,6 +2,7 @@
 // The board controller: one level's board, its cells, the connection rule,
 // the player's moves, gravity, the move search and the specials. One class,
 // written over several files of this folder, one per concern.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,11 @@
 
 class Node;
 class CooldownTimer;
+enum class ITEM_TYPE : int;
 class GamePlayUI;
 class SceneObject;
 struct SaveableMap;
+struct NodeSaveable;
 
 class GameGridManager : public Singleton<GameGridManager> {
  public:
@@ -78,10 +81,18 @@ class GameGridManager : public Singleton<GameGridManager> {
   bool HasOpenSide(Node* n);  // a passable neighbour
 
   // --- construction (Construction.cpp) ---
+  std::vector<Node*> GetRandomItem(int count, const std::vector<Node*>& candidates,
+                                   const std::vector<Node*>& excluded);
+  std::vector<Node*> GetCoupleItem(const std::vector<Node*>& excluded);
 
   // --- selection, matching and removal (Selection.cpp) ---
+  void InitEffect(Node* node, int coin);
+  void DestroyItem(Node* node, int coin, bool showHitEffect);
+  void MoveComplete();
 
   // --- completion (Completion.cpp) ---
+  void CheckFinishLevel();
+  void OnGameOver();
 
   // --- gravity (Gravity.cpp) ---
   // One gravity step of the level's rule; the move check waits for it.
@@ -105,8 +116,49 @@ class GameGridManager : public Singleton<GameGridManager> {
   float ToTop1(int rowInitial, int rowMin, int colInitial, int colMax, float _time);
 
   // --- move search, hints and shuffling (MoveSearch.cpp) ---
+  // A joinable pair [A, B], or empty. With _shuffle the tiles are tried in a
+  // random order; B is always A's first joinable partner in board order.
+  std::vector<Node*> GetCoupleCanMatch(bool _shuffle);
+  // The automatic reshuffle: tiles and blocks change places.
+  void TryShuffleItem();
+  // The help shuffle: tiles only.
+  void ShuffleItem();
+  void OnShuffling();
+  void OnFindMove();
+  void UseHelpDestroy();
+  void OnHelp(ITEM_TYPE _itemType);
+
+  // The settling after a move, one call per frame until it is not Reshuffled:
+  //   PairFound   a joinable pair exists; send ContinueTimer, unlock input.
+  //   Reshuffled  no pair yet, the board was dealt again; wait to the end of
+  //               the frame and call again.
+  //   Hopeless    no arrangement of these tiles holds a pair; a warning was
+  //               logged, ContinueTimer sent and input unlocked already.
+  // After maxRandomReshuffles random deals in a row it deals a joinable pair
+  // on purpose, so the loop ends within maxRandomReshuffles + 2 calls.
+  enum class MoveSearchStep { PairFound, Reshuffled, Hopeless };
+  MoveSearchStep FindMoveOrReshuffle();
+  // Deals the tiles and blocks again so that two equal tiles sit on cells a
+  // path joins. False, with the board untouched, when no arrangement can.
+  bool DealJoinablePair();
+  int maxRandomReshuffles = 8;
+  int deadBoardReshuffles = 0;  // random deals since the last pair was found
+
+ private:
+  // Deals the nodes' contents among themselves in a random permutation.
+  void DealOut(const std::vector<Node*>& _nodes);
+  void DealSnapshot(Node* _node, const NodeSaveable& _snapshot);
+
+ public:
 
   // --- bombs and hammers (Specials.cpp) ---
+  void InitHammer();
+  void InitBomb();
+  void OnBombEndtime(Node* _node);
+  std::vector<Node*> GetDestroyByHamer(Node* _node1, Node* _node2);
+  Routine coDestroyByHammer(std::vector<Node*> listDestroy);
+  // OnBombEndtime as the callback a bomb tile keeps.
+  std::function<void(Node*)> BombEndCallback();
 
   void VisitRefs(RefVisitor& v) override;
 

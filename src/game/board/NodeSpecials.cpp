@@ -1,0 +1,63 @@
+// The bomb and the hammer a tile may carry.
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "game/board/BombHammer.h"
+#include "game/board/CooldownTimer.h"
+#include "game/board/GameGridManager.h"
+#include "game/board/Node.h"
+
+void Node::SetBommb(bool _isBomb, float _timer, float _totalTime, std::function<void(Node*)> _bombEndTimeCallback) {
+  IsBomb = _isBomb;
+  bombEndtimeCallback = std::move(_bombEndTimeCallback);
+  BombTotalTime = static_cast<int>(_totalTime);
+  if (!bomItem) return;
+  // The clock sits on the marker: hiding the marker is what keeps it from counting.
+  bomItem->sceneObject()->SetActive(_isBomb);
+  if (_isBomb) bomItem->SetUpBomb(_timer, _totalTime, [this] { OnBombEndTime(); });
+}
+
+void Node::OnBombEndTime() {
+  if (bombEndtimeCallback) bombEndtimeCallback(this);
+}
+
+void Node::BombCooldown(bool /*_startCooldown*/) {
+  if (IsBomb && bomItem) bomItem->StartCooldown();
+}
+
+void Node::DisactiveBomb() {
+  if (!IsBomb) return;
+  if (bomItem) {
+    bomItem->StopCooldown();
+    bomItem->sceneObject()->SetActive(false);
+  }
+  IsBomb = false;
+}
+
+void Node::AddMoreTimeForBomb(float _time) {
+  if (IsBomb && bomItem) bomItem->bomTimer->AddMoreTime(_time, true);
+}
+
+void Node::SetHammer(bool _isHammer) {
+  IsHammer = _isHammer;
+  if (hammerObject) hammerObject->SetActive(_isHammer);
+}
+
+void Node::OnDestroyByHammer() {
+  if (!hammerTemplate || !sceneObject()) return;
+  SceneObject* hammer = Instantiate(hammerTemplate, sceneObject()->parent());
+  hammer->localPosition = sceneObject()->localPosition;
+  if (HammerItem* item = hammer->GetComponent<HammerItem>()) {
+    // The hammer lives beside the cell and may outlast it when the next
+    // board is built during its swing.
+    std::weak_ptr<void> alive = LifeToken();
+    item->SetHitCallback([this, alive] {
+      if (!alive.expired() && IsAlive()) OnHammerHit();
+    });
+  }
+  hammer->SetActive(true);
+}
+
+void Node::OnHammerHit() {
+  UpdateSprite();
+  if (GameGridManager* grid = GameGridManager::Instance()) grid->InitEffect(this, 1);
+}
