@@ -15,6 +15,14 @@
 namespace {
 bool IsTileSnapshot(const NodeSaveable& s) { return s.nodeType == NODE_TYPE::NORMAL && s.valueType >= 0; }
 
+// Without two tiles of one picture no deal of any kind makes a pair.
+bool HasPictureOnTwoTiles(const std::vector<Node*>& cells) {
+  std::unordered_map<int, int> count;
+  for (const Node* n : cells)
+    if (n->nodeType == NODE_TYPE::NORMAL && n->type >= 0 && ++count[n->type] == 2) return true;
+  return false;
+}
+
 // The cells a path may cross, for asking which occupied cells could be joined
 // whatever they hold: the shuffles only move contents among occupied cells,
 // so this picture does not change while we deal.
@@ -211,13 +219,16 @@ GameGridManager::MoveSearchStep GameGridManager::FindMoveOrReshuffle() {
     deadBoardReshuffles = 0;
     return MoveSearchStep::PairFound;
   }
-  if (deadBoardReshuffles < maxRandomReshuffles) {
-    ++deadBoardReshuffles;
-    TryShuffleItem();
-    return MoveSearchStep::Reshuffled;
+  if (HasPictureOnTwoTiles(listNode)) {
+    if (deadBoardReshuffles < maxRandomReshuffles) {
+      ++deadBoardReshuffles;
+      TryShuffleItem();
+      return MoveSearchStep::Reshuffled;
+    }
+    deadBoardReshuffles = 0;
+    if (DealJoinablePair()) return MoveSearchStep::Reshuffled;
   }
   deadBoardReshuffles = 0;
-  if (DealJoinablePair()) return MoveSearchStep::Reshuffled;
   // Reshuffling such a board for ever would freeze the game: hand it back to
   // the player, who can still use a help or run out of time.
   Log::Warning("No pair can be joined in any arrangement of this board; stopped reshuffling");
