@@ -99,9 +99,7 @@ std::vector<Node*> GameGridManager::GetCoupleCanMatch(bool _shuffle) {
   if (tiles.size() < 2) return {};
   // The partners of each picture in board order, gathered once instead of a
   // walk of the board per tile; the connection test restores every type.
-  std::unordered_map<int, std::vector<Node*>> byType;
-  for (Node* n : listNode)
-    if (n->nodeType == NODE_TYPE::NORMAL && n->type >= 0) byType[n->type].push_back(n);
+  const std::vector<std::vector<Node*>> byType = GroupActiveItemsByType();
   for (Node* a : tiles) {
     for (Node* b : byType[a->type]) {
       if (b == a) continue;
