@@ -2,6 +2,7 @@
 // The board controller: one level's board, its cells, the connection rule,
 // the player's moves, gravity, the move search and the specials. One class,
 // written over several files of this folder, one per concern.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,10 +79,65 @@ class GameGridManager : public Singleton<GameGridManager> {
   bool HasOpenSide(Node* n);  // a passable neighbour
 
   // --- construction (Construction.cpp) ---
+  // A new board from a level asset.
+  void InitMap(std::shared_ptr<EditableData> _editableData);
+  // A level in progress, restored as it was saved.
+  void InitMap(const SaveableMap& _saved);
+  void InitNode(int c, int r);
+  void SetTypeForNode();
+  void SetTypeForNewMap();
+  void SetTypeForLoadedMap();
+  // `count` distinct random cells among `candidates` that are not `excluded`;
+  // empty when there are not enough of them (or count <= 0).
+  std::vector<Node*> GetRandomItem(int count, const std::vector<Node*>& candidates,
+                                   const std::vector<Node*>& excluded);
+  // A random pair of active tiles of one picture outside `excluded`, or empty.
+  std::vector<Node*> GetCoupleItem(const std::vector<Node*>& excluded);
+  // Centre of cell (c, r) in the grid area's local space, as laid out by the
+  // last construction.
+  Vector2 CellPosition(int c, int r) const;
+  // The largest a cell is ever drawn, relative to the template.
+  static constexpr float kMaxNodeScale = 1.6f;
+
+ private:
+  void InitMap();
+
+ public:
 
   // --- selection, matching and removal (Selection.cpp) ---
+  // The tap handler every cell gets.
+  void OnSelectNode(Node* node);
+  void OnMatch(Node* node1, Node* node2);
+  // The removal animation: node1 slides along the path onto node2.
+  void DrawLine(const std::vector<Node*>& path, Node* node1, Node* node2);
+  void InitEffect(Node* node, int coin);
+  void InitFairy(Node* node);
+  // Takes a single tile off without animation (the remove-pair help).
+  void DestroyItem(Node* node, int coin, bool showHitEffect);
+  void MoveComplete();
+  // Settling after a removal: gravity, then a joinable pair (reshuffling
+  // until there is one); ends by resuming the clocks and unlocking input.
+  Routine CheckMove();
+  void AddCoin(int coin);
+  void UpdateScoreUI();
+  // Points of a match: the cells the path covers, both tiles included.
+  int PathScore(const std::vector<Node*>& path);
+  // Slide times of the removal animation.
+  static constexpr float kStraightSlideTime = 0.2f;
+  static constexpr float kLegSlideTime = 0.15f;
+  // Set when a hammer strike of the current match empties the board: the
+  // strike has already taken the win, so the end of the slide must not win
+  // a second time.
+  bool strikeClearedBoard = false;
 
   // --- completion (Completion.cpp) ---
+  bool IsFinished() const;
+  // After every removal: the win when the board holds no tile any more.
+  void CheckFinishLevel();
+  // The level clock's end callback.
+  void EndTimeCallback();
+  // The loss (level clock or a bomb ran out).
+  void OnGameOver();
 
   // --- gravity (Gravity.cpp) ---
   // One gravity step of the level's rule; the move check waits for it.
@@ -105,8 +161,29 @@ class GameGridManager : public Singleton<GameGridManager> {
   float ToTop1(int rowInitial, int rowMin, int colInitial, int colMax, float _time);
 
   // --- move search, hints and shuffling (MoveSearch.cpp) ---
+  // A joinable pair [A, B], or empty. With _shuffle the tiles are tried in a
+  // random order; B is always A's first joinable partner in board order.
+  std::vector<Node*> GetCoupleCanMatch(bool _shuffle);
+  // The automatic reshuffle: tiles and blocks change places.
+  void TryShuffleItem();
+
+  // The settling after a move, one call per frame until it is not Reshuffled:
+  //   PairFound   a joinable pair exists; send ContinueTimer, unlock input.
+  //   Reshuffled  no pair yet, the board was dealt again; wait to the end of
+  //               the frame and call again.
+  //   Hopeless    no arrangement of these tiles holds a pair; a warning was
+  //               logged, ContinueTimer sent and input unlocked already.
+  // After maxRandomReshuffles random deals in a row it deals a joinable pair
+  // on purpose, so the loop ends within maxRandomReshuffles + 2 calls.
+  enum class MoveSearchStep { PairFound, Reshuffled, Hopeless };
+  MoveSearchStep FindMoveOrReshuffle();
 
   // --- bombs and hammers (Specials.cpp) ---
+  void InitHammer();
+  void InitBomb();
+  void OnBombEndtime(Node* _node);
+  std::vector<Node*> GetDestroyByHamer(Node* _node1, Node* _node2);
+  Routine coDestroyByHammer(std::vector<Node*> listDestroy);
 
   void VisitRefs(RefVisitor& v) override;
 
