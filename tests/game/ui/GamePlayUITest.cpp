@@ -41,7 +41,8 @@ TEST_F(GamePlayUITest, BestScoreComesFromTheFinishedRecord) {
   ui->InitUi(Level(10, 20, 30));
   EXPECT_EQ(ui->textHightScore->text, "Best: 0");
   EXPECT_EQ(ui->levelText->text, "Level: 4");
-  levels->records[4] = FinishLevelData(4, 250, 2);
+  FinishLevelData record(4, 250, 2);
+  levels->SaveLevelFinishedData(4, record);
   ui->InitUi(Level(10, 20, 30));
   EXPECT_EQ(ui->textHightScore->text, "Best: 250");
 }
