@@ -16,6 +16,7 @@
 #include "game/board/CooldownTimer.h"
 #include "game/board/GameGridManager.h"
 #include "game/board/Node.h"
+#include "game/flow/EventManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/AudioManager.h"
@@ -33,6 +34,10 @@ class BoardSceneTest : public ::testing::Test {
     levels = scene.CreateObject("LevelManager", root)->AddComponent<LevelManager>();
     refs = BuildBoardScene(scene, root);
     grid = refs.grid;
+    EventManager::Connect(Events::PauseTimer, SimpleHandler::Bind(&pauses_, &Counter::Count));
+  }
+  ~BoardSceneTest() override {
+    EventManager::Disconnect(Events::PauseTimer, SimpleHandler::Bind(&pauses_, &Counter::Count));
   }
 
   void Frames(int n) {
@@ -40,9 +45,8 @@ class BoardSceneTest : public ::testing::Test {
   }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
-  // Results the game controller was handed.
-  int Wins() const { return game->winCalls; }
-  int Losses() const { return game->loseCalls; }
+  // Every PauseTimer sent: one per accepted match, one per win or loss.
+  int Pauses() const { return pauses_.count; }
 
   Node* At(int c, int r) { return grid->GetNode(c, r); }
   void Tap(int c, int r) { At(c, r)->OnClick(); }
@@ -64,6 +68,11 @@ class BoardSceneTest : public ::testing::Test {
     Frames(1);  // the cells' first frame
   }
 
+  struct Counter {
+    int count = 0;
+    void Count() { ++count; }
+  };
+  Counter pauses_;
   Scene scene;
   BoardSceneRefs refs;
   GameGridManager* grid = nullptr;

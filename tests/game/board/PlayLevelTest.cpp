@@ -92,6 +92,7 @@ TEST_F(PlayLevelTest, PlaysASmallLevelToTheEnd) {
   Seconds(2);
   EXPECT_TRUE(grid->isLockInput);
   EXPECT_FALSE(LevelClockRuns());
+  EXPECT_FALSE(game->GameStated);
   EXPECT_EQ(refs.gamePlayUI->score->text, "Score: 12") << "refreshed as the coins land";
   EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), "connect_correct"), 5);
   EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), "create_fairy"), 5);
@@ -173,13 +174,13 @@ TEST_F(PlayLevelTest, ABombCountsFromTheFirstMatchAndEndsTheLevel) {
   Tap(2, 2);
   Frames(13);  // the slide and one frame of settling, clocks paused
   ASSERT_FALSE(grid->isLockInput);
+  const int pauses = Pauses();
   EXPECT_FLOAT_EQ(bomb->bomItem->bomTimer->currentTime, 3);
   EXPECT_TRUE(game->GameStated);
   Seconds(2.9f);
-  EXPECT_TRUE(game->GameStated);
-  EXPECT_EQ(Losses(), 0);
+  EXPECT_EQ(Pauses(), pauses);
   Seconds(0.2f);
-  EXPECT_EQ(Losses(), 1);
+  EXPECT_EQ(Pauses(), pauses + 1);
   EXPECT_FALSE(game->GameStated) << "the bomb ran out: the level is lost";
   EXPECT_FALSE(LevelClockRuns()) << "the loss halts the level clock";
   EXPECT_NEAR(LevelClock(), 57, 0.05);
@@ -197,10 +198,12 @@ TEST_F(PlayLevelTest, MatchingTheBombTileDefusesIt) {
   Restore(map);
   Tap(3, 2);
   Tap(4, 2);
+  const int pauses = Pauses();
   Seconds(3);
   EXPECT_FALSE(At(4, 2)->IsBomb);
   EXPECT_FALSE(grid->isLockInput);
-  EXPECT_EQ(Losses(), 0);
+  EXPECT_TRUE(game->GameStated);
+  EXPECT_EQ(Pauses(), pauses) << "no loss";
 }
 
 TEST_F(PlayLevelTest, AHammerStrikesAFurtherPair) {
@@ -219,11 +222,13 @@ TEST_F(PlayLevelTest, AHammerStrikesAFurtherPair) {
   Frames(30);
   ASSERT_FALSE(grid->isLockInput);
   // The remaining pair sits in row 1 or row 3, side by side.
+  const int pauses = Pauses();
   Tap(left[0]->col, left[0]->row);
   Tap(left[1]->col, left[1]->row);
   Seconds(1);
   EXPECT_TRUE(grid->IsFinished());
-  EXPECT_EQ(Wins(), 1);
+  EXPECT_FALSE(game->GameStated);
+  EXPECT_EQ(Pauses(), pauses + 2) << "the match and the win";
 }
 
 TEST_F(PlayLevelTest, AStrikeThatClearsTheBoardWinsOnce) {
@@ -235,9 +240,11 @@ TEST_F(PlayLevelTest, AStrikeThatClearsTheBoardWinsOnce) {
   Restore(map);
   Tap(1, 2);
   Tap(2, 2);
+  EXPECT_EQ(Pauses(), 1);
   Frames(1);
   EXPECT_TRUE(grid->IsFinished());
+  EXPECT_EQ(Pauses(), 2) << "the strike took the win";
   Seconds(1);
-  EXPECT_EQ(Wins(), 1) << "the end of the slide must not win a second time";
+  EXPECT_EQ(Pauses(), 2) << "the end of the slide must not win a second time";
   EXPECT_TRUE(grid->isLockInput);
 }
