@@ -81,17 +81,64 @@ class GameGridManager : public Singleton<GameGridManager> {
   bool HasOpenSide(Node* n);  // a passable neighbour
 
   // --- construction (Construction.cpp) ---
+  // A new board from a level asset.
+  void InitMap(std::shared_ptr<EditableData> _editableData);
+  // A level in progress, restored as it was saved.
+  void InitMap(const SaveableMap& _saved);
+  void InitNode(int c, int r);
+  void SetTypeForNode();
+  void SetTypeForNewMap();
+  void SetTypeForLoadedMap();
+  // `count` distinct random cells among `candidates` that are not `excluded`;
+  // empty when there are not enough of them (or count <= 0).
   std::vector<Node*> GetRandomItem(int count, const std::vector<Node*>& candidates,
                                    const std::vector<Node*>& excluded);
+  // A random pair of active tiles of one picture outside `excluded`, or empty.
   std::vector<Node*> GetCoupleItem(const std::vector<Node*>& excluded);
+  // Centre of cell (c, r) in the grid area's local space, as laid out by the
+  // last construction.
+  Vector2 CellPosition(int c, int r) const;
+  // The largest a cell is ever drawn, relative to the template.
+  static constexpr float kMaxNodeScale = 1.6f;
+
+ private:
+  void InitMap();
+
+ public:
 
   // --- selection, matching and removal (Selection.cpp) ---
+  // The tap handler every cell gets.
+  void OnSelectNode(Node* node);
+  void OnMatch(Node* node1, Node* node2);
+  // The removal animation: node1 slides along the path onto node2.
+  void DrawLine(const std::vector<Node*>& path, Node* node1, Node* node2);
   void InitEffect(Node* node, int coin);
+  void InitFairy(Node* node);
+  // Takes a single tile off without animation (the remove-pair help).
   void DestroyItem(Node* node, int coin, bool showHitEffect);
   void MoveComplete();
+  // Settling after a removal: gravity, then a joinable pair (reshuffling
+  // until there is one); ends by resuming the clocks and unlocking input.
+  Routine CheckMove();
+  void AddCoin(int coin);
+  void UpdateScoreUI();
+  // Points of a match: the cells the path covers, both tiles included.
+  int PathScore(const std::vector<Node*>& path);
+  // Slide times of the removal animation.
+  static constexpr float kStraightSlideTime = 0.2f;
+  static constexpr float kLegSlideTime = 0.15f;
+  // Set when a hammer strike of the current match empties the board: the
+  // strike has already taken the win, so the end of the slide must not win
+  // a second time.
+  bool strikeClearedBoard = false;
 
   // --- completion (Completion.cpp) ---
+  bool IsFinished() const;
+  // After every removal: the win when the board holds no tile any more.
   void CheckFinishLevel();
+  // The level clock's end callback.
+  void EndTimeCallback();
+  // The loss (level clock or a bomb ran out).
   void OnGameOver();
 
   // --- gravity (Gravity.cpp) ---

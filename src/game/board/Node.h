@@ -69,6 +69,13 @@ class Node : public Component {
   int BombTimeLeft() const;
 
   // --- coin flight ---
+  // Adds the points to the score at once and flies up to five coins from this
+  // tile to the target; each arrival refreshes the score display.
+  void CoinFly(int _coin, SceneObject* _target);
+  Routine CoGetCoin(int _coin, SceneObject* _targetPos);
+  static constexpr int kMaxFlyingCoins = 5;
+  static constexpr float kCoinInterval = 0.1f;
+  static constexpr float kCoinFlightTime = 1.0f;
 
   // --- board bookkeeping (not authored) ---
   // Set by the board's grid index so that moves keep it current.

@@ -1,0 +1,44 @@
+#pragma once
+// Music and sound effects, each with an on/off switch kept in the preference
+// store.
+#include <string>
+
+#include "game/flow/Singleton.h"
+
+class SoundPlayer;
+
+class AudioManager : public Singleton<AudioManager> {
+ public:
+  PP_COMPONENT(AudioManager)
+
+  static constexpr const char* KEY_SOUND = "sountsetting";
+  static constexpr const char* KEY_MUSIC = "musicsetting";
+
+  SoundPlayer* musicPlayer = nullptr;
+  SoundPlayer* effectsPlayer = nullptr;
+  std::string clickButton;
+  std::string soundConnectFail;
+  std::string soundConnectCorrect;
+  std::string soundCreateFairy;
+  std::string soundWin;
+  std::string soundFail;
+  bool soundOn = true;
+  bool musicOn = true;
+
+  bool IsSoundOn() const { return soundOn; }
+  bool IsMusicOn() const { return musicOn; }
+
+  // Reads the switches and starts the music when it is on.
+  void Initialize();
+  // Plays the clip once over what already plays, when effects are on.
+  void PlaySoundEffect(const std::string& _clip);
+  void PlayClickSound() { PlaySoundEffect(clickButton); }
+  void PlaySoundConnectFail() { PlaySoundEffect(soundConnectFail); }
+  void PlaySoundConnectCorrect() { PlaySoundEffect(soundConnectCorrect); }
+  void PlaySoundEffectCreateFairy() { PlaySoundEffect(soundCreateFairy); }
+  void PlaySoundWin() { PlaySoundEffect(soundWin); }
+  void PlaySoundFail() { PlaySoundEffect(soundFail); }
+
+  void onStart() override { Initialize(); }
+  void VisitRefs(RefVisitor& v) override;
+};
