@@ -69,16 +69,34 @@ class GameGridManager : public Singleton<GameGridManager> {
   std::vector<Node*> DrawLine(Node* node1, Node* node2);
 
   // --- construction (Construction.cpp) ---
+  void InitMap(std::shared_ptr<EditableData> _editableData);
+  void InitMap(const SaveableMap& _saved);
 
   // --- selection, matching and removal (Selection.cpp) ---
 
   // --- completion (Completion.cpp) ---
+  bool IsFinished() const;
+  int GetStar() const;
+  // After every removal: the win when the board holds no tile any more.
+  void CheckFinishLevel();
+  // The level clock's end callback.
+  void EndTimeCallback();
+  // The loss (level clock or a bomb ran out).
+  void OnGameOver();
+  // Continues a lost level: the clock and every bomb gain the seconds and run.
+  void OnContinuePlayWithVideo(float _time);
+  bool CanSkipLevel() const;
+  void SkipLevel();
+  // Snapshot of the level in progress; resuming from it gives back the same
+  // board, score and clock.
+  SaveableMap GetLevelDataToSave() const;
 
   // --- gravity (Gravity.cpp) ---
 
   // --- ordered gravity (OrderedGravity.cpp) ---
 
   // --- move search, hints and shuffling (MoveSearch.cpp) ---
+  std::vector<Node*> GetCoupleCanMatch(bool _shuffle);
 
   // --- bombs and hammers (Specials.cpp) ---
 
