@@ -97,6 +97,7 @@ class GameGridManager : public Singleton<GameGridManager> {
 
   // --- move search, hints and shuffling (MoveSearch.cpp) ---
   std::vector<Node*> GetCoupleCanMatch(bool _shuffle);
+  void TryShuffleItem();
 
   // --- bombs and hammers (Specials.cpp) ---
 

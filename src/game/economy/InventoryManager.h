@@ -5,17 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/ItemType.h"
 #include "game/flow/Singleton.h"
 
-enum class ITEM_TYPE : int32_t {
-  NONE = 0,
-  COIN = 1,
-  GEM = 2,
-  HELP_FIND_MOVE = 3,
-  HELP_SHUFFLING = 4,
-  HELP_REMOVE_ITEM = 5,
-  CHANGE_BACKGROUND = 6,
-};
 const char* ItemTypeName(ITEM_TYPE t);
 
 struct InventoryItemData {
