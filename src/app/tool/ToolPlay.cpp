@@ -27,7 +27,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kTapDelay = 0.4f;  // a quick human between two taps
 // A level that has not ended after this much simulated time is stuck.
-constexpr double kLevelTimeLimit = 3600.0;
+constexpr double kLevelTimeLimit = 900.0;
 
 volatile std::sig_atomic_t g_quitRequested = 0;
 extern "C" void OnQuitSignal(int) { g_quitRequested = 1; }
@@ -101,6 +101,7 @@ std::vector<int> TileValues(const GameGridManager& grid) {
 struct LevelResult {
   bool finished = false;  // won or lost (false: stopped by a quit request)
   bool won = false;
+  bool stuck = false;  // no joinable pair and a clock that never runs out
   int score = 0;
   int stars = 0;
   int matches = 0;
@@ -171,6 +172,15 @@ LevelResult PlayLevel(GameScene& g, int level) {
       if (pair.size() == 2) {
         pair[0]->OnClick();
         secondTap = pair[1];
+      } else if (grid.cooldownTimer && !grid.cooldownTimer->cooldown && !grid.cooldownTimer->pauseByEvent) {
+        // A board dealt without a joinable pair: the clock starts only with
+        // the first match, so the level would never end.
+        r.finished = true;
+        r.stuck = true;
+        r.score = grid.score;
+        r.stars = grid.GetStar();
+        r.matches = grid.matchCount;
+        return r;
       }
     }
     nextTap = now + kTapDelay;
@@ -211,7 +221,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // resuming a level left in progress.
     const int from = options->levels ? options->levels->first : game->levels->GetCurrentLevel();
     const int to = options->levels ? options->levels->second : levelCount;
-    int played = 0, won = 0, lost = 0, totalScore = 0, totalStars = 0, coins = 0;
+    int played = 0, won = 0, lost = 0, stuck = 0, totalScore = 0, totalStars = 0, coins = 0;
     for (int level = from; level <= to; ++level) {
       LevelResult r = PlayLevel(*game, level);
       if (!r.finished) {
@@ -226,6 +236,14 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         break;
       }
+      if (r.stuck) {
+        ++played;
+        ++stuck;
+        out << "level " << level << ": stuck, no joinable pair before the first match (score " << r.score
+            << ", matches " << r.matches << ")\n"
+            << std::flush;
+        continue;
+      }
       // The win screen pays what the level earned.
       if (r.won && r.coins > 0) game->inventory->UpdateItem(ITEM_TYPE::COIN, r.coins, false);
       ++played;
@@ -239,7 +257,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
            << std::setprecision(1) << r.secondsUsed << "\n";
       out << line.str() << std::flush;
     }
-    out << "played " << played << " levels: " << won << " won, " << lost << " lost, score " << totalScore
+    out << "played " << played << " levels: " << won << " won, " << lost << " lost, " << stuck << " stuck, score " << totalScore
         << ", stars " << totalStars << ", coins earned " << coins << ", current level "
         << game->levels->GetCurrentLevel() << "\n";
   }
@@ -263,7 +281,8 @@ const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win 
                            "One line per level:\n"
                            "  level L: win|lose score S stars N matches M reshuffles R seconds T\n"
                            "(R: automatic reshuffles of a dead board, T: seconds of the level clock used),\n"
-                           "then a summary line. SIGINT or SIGTERM stops it as closing the game would:\n"
+                           "A level whose board has no joinable pair before its first match (so its\n"
+                           "clock never starts) is reported as stuck. Then a summary line. SIGINT or SIGTERM stops it as closing the game would:\n"
                            "the level in progress is saved (exit status 130).\n"
                            "Exit status 2 on a bad option.\n",
                            &RunPlay}};
