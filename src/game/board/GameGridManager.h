@@ -134,12 +134,20 @@ class GameGridManager : public Singleton<GameGridManager> {
 
   // --- completion (Completion.cpp) ---
   bool IsFinished() const;
+  int GetStar() const;
   // After every removal: the win when the board holds no tile any more.
   void CheckFinishLevel();
   // The level clock's end callback.
   void EndTimeCallback();
   // The loss (level clock or a bomb ran out).
   void OnGameOver();
+  // Continues a lost level: the clock and every bomb gain the seconds and run.
+  void OnContinuePlayWithVideo(float _time);
+  bool CanSkipLevel() const;
+  void SkipLevel();
+  // Snapshot of the level in progress; resuming from it gives back the same
+  // board, score and clock.
+  SaveableMap GetLevelDataToSave() const;
 
   // --- gravity (Gravity.cpp) ---
   // One gravity step of the level's rule; the move check waits for it.

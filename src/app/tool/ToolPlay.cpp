@@ -1,0 +1,289 @@
+// pathpair-tool play: the whole game flow without a window, on simulated
+// frames, with a player that taps the pairs the move search finds.
+#include <csignal>
+#include <cstdint>
+#include <iomanip>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "app/tool/ToolCommand.h"
+#include "content/GameScene.h"
+#include "content/LevelCatalog.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/SqlitePrefs.h"
+#include "game/board/CooldownTimer.h"
+#include "game/board/GameGridManager.h"
+#include "game/board/Node.h"
+#include "game/economy/InventoryManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/WinScreen.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kTapDelay = 0.4f;  // a quick human between two taps
+// A level that has not ended after this much simulated time is stuck.
+constexpr double kLevelTimeLimit = 900.0;
+
+volatile std::sig_atomic_t g_quitRequested = 0;
+extern "C" void OnQuitSignal(int) { g_quitRequested = 1; }
+
+bool ParseInt(const std::string& s, int64_t& out) {
+  if (s.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stoll(s, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == s.size();
+}
+
+struct Options {
+  std::optional<uint64_t> seed;
+  std::optional<std::pair<int, int>> levels;
+  std::optional<std::string> dataDir;
+};
+
+// Nullopt after writing the one line about the first bad option.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::ostream& err) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+    if (a == "--seed") {
+      const std::string* v = value();
+      int64_t n = 0;
+      if (!v || !ParseInt(*v, n) || n < 0) {
+        err << "pathpair-tool play: --seed needs a whole number of 0 or more\n";
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--levels") {
+      const std::string* v = value();
+      const size_t dash = v ? v->find('-') : std::string::npos;
+      int64_t from = 0, to = 0;
+      if (!v || dash == std::string::npos || !ParseInt(v->substr(0, dash), from) ||
+          !ParseInt(v->substr(dash + 1), to) || from < 1 || to < from || to > 1000000) {
+        err << "pathpair-tool play: --levels needs A-B with 1 <= A <= B\n";
+        return std::nullopt;
+      }
+      o.levels = {static_cast<int>(from), static_cast<int>(to)};
+    } else if (a == "--data-dir") {
+      const std::string* v = value();
+      if (!v || v->empty()) {
+        err << "pathpair-tool play: --data-dir needs a directory\n";
+        return std::nullopt;
+      }
+      o.dataDir = *v;
+    } else {
+      err << "pathpair-tool play: unknown option '" << a << "' (see pathpair-tool play --help)\n";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// The tile values of the board in list order: a reshuffle deals them anew
+// while the cells stay, which is how it is told apart from gravity (gravity
+// moves cells, each keeping its value).
+std::vector<int> TileValues(const GameGridManager& grid) {
+  std::vector<int> v;
+  v.reserve(grid.listNode.size());
+  for (const Node* n : grid.listNode) v.push_back(n->type);
+  return v;
+}
+
+struct LevelResult {
+  bool finished = false;  // won or lost (false: stopped by a quit request)
+  bool won = false;
+  bool stuck = false;  // no joinable pair and a clock that never runs out
+  int score = 0;
+  int stars = 0;
+  int matches = 0;
+  int reshuffles = 0;
+  float secondsUsed = 0;
+  int coins = 0;
+};
+
+int Get(const ScreenParams& p, const std::string& key) {
+  const int* v = p.Get<int>(key);
+  return v ? *v : 0;
+}
+
+LevelResult PlayLevel(GameScene& g, int level) {
+  LevelResult r;
+  const size_t openedBefore = g.ui->listOpened.size();
+  g.game->InitLevel(level, false);
+  GameGridManager& grid = *g.grid;
+  Node* secondTap = nullptr;
+  double now = 0, nextTap = kTapDelay;
+  std::vector<int> lastValues = TileValues(grid);
+  bool wasLocked = false;
+
+  for (; now < kLevelTimeLimit; now += kFrame) {
+    if (g_quitRequested) return r;
+    g.scene->Tick(kFrame);
+
+    // The result screen names the outcome (the win screen 1.5 s after the
+    // last pair, the lose screen at once).
+    for (size_t i = openedBefore; i < g.ui->listOpened.size(); ++i) {
+      const auto& opened = g.ui->listOpened[i];
+      if ((opened.screen != g.ui->winPopup && opened.screen != g.ui->losePopup) || !opened.param) continue;
+      r.finished = true;
+      r.won = opened.screen == g.ui->winPopup;
+      r.score = Get(*opened.param, WinScreen::keyScore);
+      r.stars = Get(*opened.param, WinScreen::keyStar);
+      if (r.won)
+        r.coins = Get(*opened.param, WinScreen::keyCoin) + Get(*opened.param, WinScreen::keyCoinBonus) +
+                  Get(*opened.param, WinScreen::keyCoinBonusTime);
+      r.matches = grid.matchCount;
+      if (grid.cooldownTimer) r.secondsUsed = grid.cooldownTimer->totalTime - grid.cooldownTimer->currentTime;
+      return r;
+    }
+
+    std::vector<int> values = TileValues(grid);
+    if (grid.isLockInput) {
+      // While the board settles no tile leaves it, so a change of values
+      // between two frames of one settling is a reshuffle.
+      if (wasLocked && values != lastValues && grid.GetListActiveItem().size() > 0) {
+        int before = 0, after = 0;
+        for (int v : lastValues) before += v >= 0;
+        for (int v : values) after += v >= 0;
+        if (before == after) ++r.reshuffles;
+      }
+      wasLocked = true;
+      lastValues = std::move(values);
+      continue;
+    }
+    wasLocked = false;
+    lastValues = std::move(values);
+    if (!g.game->IsInGamePlay || now < nextTap) continue;
+
+    if (secondTap) {
+      if (secondTap->type >= 0) secondTap->OnClick();
+      secondTap = nullptr;
+    } else {
+      std::vector<Node*> pair = grid.GetCoupleCanMatch(false);
+      if (pair.size() == 2) {
+        pair[0]->OnClick();
+        secondTap = pair[1];
+      } else if (grid.cooldownTimer && !grid.cooldownTimer->cooldown && !grid.cooldownTimer->pauseByEvent) {
+        // A board dealt without a joinable pair: the clock starts only with
+        // the first match, so the level would never end.
+        r.finished = true;
+        r.stuck = true;
+        r.score = grid.score;
+        r.stars = grid.GetStar();
+        r.matches = grid.matchCount;
+        return r;
+      }
+    }
+    nextTap = now + kTapDelay;
+  }
+  return r;
+}
+
+int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto options = ParseOptions(args, err);
+  if (!options) return kExitBadInput;
+
+  const std::filesystem::path dataDir = ResolveDataDir(options->dataDir);
+  if (dataDir.empty()) {
+    err << "pathpair-tool play: no data directory (no home directory; give --data-dir)\n";
+    return kExitBadInput;
+  }
+  auto catalogue = LoadLevelCatalog(DefaultLevelIndexPath());
+  if (catalogue.empty()) {
+    err << "pathpair-tool play: the level catalogue is empty\n";
+    return kExitFaults;
+  }
+  const int levelCount = static_cast<int>(catalogue.size());
+  if (options->levels && options->levels->second > levelCount) {
+    err << "pathpair-tool play: --levels goes past the last level (" << levelCount << ")\n";
+    return kExitBadInput;
+  }
+  Random::InitState(options->seed.value_or(1));
+
+  auto previousStore = Prefs::Use(OpenPrefsStore(dataDir));
+  g_quitRequested = 0;
+  auto oldInt = std::signal(SIGINT, OnQuitSignal);
+  auto oldTerm = std::signal(SIGTERM, OnQuitSignal);
+
+  int status = kExitOk;
+  {
+    auto game = BuildGameScene(std::move(catalogue));
+    // Where the player stands: a later run goes on from the current level,
+    // resuming a level left in progress.
+    const int from = options->levels ? options->levels->first : game->levels->GetCurrentLevel();
+    const int to = options->levels ? options->levels->second : levelCount;
+    int played = 0, won = 0, lost = 0, stuck = 0, totalScore = 0, totalStars = 0, coins = 0;
+    for (int level = from; level <= to; ++level) {
+      LevelResult r = PlayLevel(*game, level);
+      if (!r.finished) {
+        if (g_quitRequested) {
+          // As when the game is closed: the level in progress is kept.
+          game->scene->AppQuit();
+          out << "level " << level << ": stopped\n";
+          status = 130;
+        } else {
+          err << "pathpair-tool play: level " << level << " did not end\n";
+          status = kExitFaults;
+        }
+        break;
+      }
+      if (r.stuck) {
+        ++played;
+        ++stuck;
+        out << "level " << level << ": stuck, no joinable pair before the first match (score " << r.score
+            << ", matches " << r.matches << ")\n"
+            << std::flush;
+        continue;
+      }
+      // The win screen pays what the level earned.
+      if (r.won && r.coins > 0) game->inventory->UpdateItem(ITEM_TYPE::COIN, r.coins, false);
+      ++played;
+      (r.won ? won : lost) += 1;
+      totalScore += r.score;
+      totalStars += r.stars;
+      coins += r.coins;
+      std::ostringstream line;
+      line << "level " << level << ": " << (r.won ? "win" : "lose") << " score " << r.score << " stars " << r.stars
+           << " matches " << r.matches << " reshuffles " << r.reshuffles << " seconds " << std::fixed
+           << std::setprecision(1) << r.secondsUsed << "\n";
+      out << line.str() << std::flush;
+    }
+    out << "played " << played << " levels: " << won << " won, " << lost << " lost, " << stuck << " stuck, score " << totalScore
+        << ", stars " << totalStars << ", coins earned " << coins << ", current level "
+        << game->levels->GetCurrentLevel() << "\n";
+  }
+
+  std::signal(SIGINT, oldInt);
+  std::signal(SIGTERM, oldTerm);
+  Prefs::Use(std::move(previousStore));
+  return status;
+}
+
+const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win or loss, on the real store",
+                           "usage: pathpair-tool play [--seed N] [--levels A-B] [--data-dir DIR]\n\n"
+                           "Runs the whole game flow without a window, 60 simulated frames a second:\n"
+                           "for each level in turn the level is started (a level left in progress is\n"
+                           "resumed), then a player taps the pairs the move search finds, 0.4 s apart,\n"
+                           "until the level is won or lost. Progress is kept in the preference store of\n"
+                           "the data directory, so a later run goes on where this one stopped.\n\n"
+                           "  --seed N        seed of the random generator (default 1)\n"
+                           "  --levels A-B    the levels to play (default: the current level to the last)\n"
+                           "  --data-dir DIR  the data directory (default: the player's own)\n\n"
+                           "One line per level:\n"
+                           "  level L: win|lose score S stars N matches M reshuffles R seconds T\n"
+                           "(R: automatic reshuffles of a dead board, T: seconds of the level clock used),\n"
+                           "A level whose board has no joinable pair before its first match (so its\n"
+                           "clock never starts) is reported as stuck. Then a summary line. SIGINT or SIGTERM stops it as closing the game would:\n"
+                           "the level in progress is saved (exit status 130).\n"
+                           "Exit status 2 on a bad option.\n",
+                           &RunPlay}};
+}  // namespace

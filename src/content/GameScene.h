@@ -1,0 +1,34 @@
+#pragma once
+// The whole game scene without a window: every manager, the board with its
+// clock and cells, the screens the level flow opens, and the level catalogue.
+// Built inside one creation batch, so each manager's creation hook already
+// sees the complete scene (the catalogue is numbered, the counts are loaded).
+#include <memory>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "game/board/LevelData.h"
+
+class GameManager;
+class GameGridManager;
+class LevelManager;
+class UiManager;
+class AdsManager;
+class InventoryManager;
+class FairyManager;
+class AudioManager;
+
+struct GameScene {
+  std::unique_ptr<Scene> scene;
+  GameManager* game = nullptr;
+  GameGridManager* grid = nullptr;
+  LevelManager* levels = nullptr;
+  UiManager* ui = nullptr;
+  AdsManager* ads = nullptr;
+  InventoryManager* inventory = nullptr;
+  FairyManager* fairies = nullptr;
+  AudioManager* audio = nullptr;
+};
+
+// The store (Prefs) must be in place first: creation reads it.
+std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableData>> catalogue);

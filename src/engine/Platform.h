@@ -1,0 +1,16 @@
+#pragma once
+// What the game asks of the platform beyond the scene: the application's
+// package identifier and opening a web address.
+#include <string>
+
+namespace Platform {
+// The identifier of this build; a platform setting, not a player setting.
+const std::string& PackageIdentifier();
+void SetPackageIdentifier(std::string id);
+
+// Hands the address to the desktop's opener (xdg-open, as a single argument,
+// never through a shell). Without a desktop (no DISPLAY / WAYLAND_DISPLAY, or
+// no xdg-open on PATH) it only logs "Open URL: " followed by the address.
+// True when an opener was started.
+bool OpenURL(const std::string& url);
+}  // namespace Platform

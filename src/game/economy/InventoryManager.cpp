@@ -1,0 +1,56 @@
+#include "game/economy/InventoryManager.h"
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "game/flow/EventManager.h"
+
+const char* ItemTypeName(ITEM_TYPE t) {
+  switch (t) {
+    case ITEM_TYPE::NONE: return "NONE";
+    case ITEM_TYPE::COIN: return "COIN";
+    case ITEM_TYPE::GEM: return "GEM";
+    case ITEM_TYPE::HELP_FIND_MOVE: return "HELP_FIND_MOVE";
+    case ITEM_TYPE::HELP_SHUFFLING: return "HELP_SHUFFLING";
+    case ITEM_TYPE::HELP_REMOVE_ITEM: return "HELP_REMOVE_ITEM";
+    case ITEM_TYPE::CHANGE_BACKGROUND: return "CHANGE_BACKGROUND";
+  }
+  return "NONE";
+}
+
+void InventoryManager::Init() {
+  listItem.clear();
+  if (!config) return;
+  for (const auto& item : config->listItem) {
+    listItem.push_back(item);
+    LoadItemValue(*item);
+  }
+}
+
+std::string InventoryManager::GetKeyItem(const InventoryItemData& _item) const {
+  return KEY_ITEM_VALUE + ItemTypeName(_item.type);
+}
+
+void InventoryManager::LoadItemValue(InventoryItemData& _item) {
+  _item.value = Prefs::GetInt(GetKeyItem(_item), _item.InitValue);
+}
+
+InventoryItemData* InventoryManager::GetInventoryData(ITEM_TYPE _type) {
+  for (const auto& item : listItem)
+    if (item->type == _type) return item.get();
+  Log::Error(std::string("null inventory item ") + ItemTypeName(_type));
+  return nullptr;
+}
+
+void InventoryManager::UpdateItem(ITEM_TYPE _type, int _value, bool _forceUpdate) {
+  InventoryItemData* item = GetInventoryData(_type);
+  if (!item) return;
+  const int next = _forceUpdate ? _value : item->value + _value;
+  item->value = next < 0 ? 0 : next;
+  Prefs::SetInt(GetKeyItem(*item), item->value);
+  EventManager::SendSimpleEvent(Events::UpdateInventory);
+}
+
+int InventoryManager::GetItemValue(ITEM_TYPE _type) {
+  const InventoryItemData* item = GetInventoryData(_type);
+  return item ? item->value : 0;
+}

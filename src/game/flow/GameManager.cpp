@@ -1,0 +1,157 @@
+#include "game/flow/GameManager.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "game/ads/AdsManager.h"
+#include "game/board/GameGridManager.h"
+#include "game/flow/EventManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SavedRecords.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/UiManager.h"
+
+namespace {
+// Why a stored board cannot be rebuilt, or empty when it can: construction
+// needs exactly one saved cell for every grid position.
+std::string SavedBoardFault(const SaveableMap& map) {
+  if (map.width < 3 || map.height < 3 || map.width > 64 || map.height > 64)
+    return "size " + std::to_string(map.width) + " x " + std::to_string(map.height);
+  if (!map.listNode) return "no cells";
+  std::vector<int> seen(static_cast<size_t>(map.width) * map.height, 0);
+  for (const NodeSaveable& n : *map.listNode) {
+    if (n.col < 0 || n.col >= map.width || n.row < 0 || n.row >= map.height)
+      return "a cell outside the grid";
+    if (++seen[static_cast<size_t>(n.col) * map.height + n.row] > 1) return "two cells at one position";
+  }
+  if (map.listNode->size() != seen.size()) return "cells missing";
+  return {};
+}
+}  // namespace
+
+void GameManager::InitLevel(int _level, bool _forceReset) {
+  LevelManager* levels = LevelManager::Instance();
+  auto asset = levels->GetLevelData(_level);
+  if (!asset) {
+    // Only ids of the catalogue reach here; anything else would build a board
+    // from nothing, so the level stays as it was.
+    Log::Error("InitLevel: level " + std::to_string(_level) + " is not in the catalogue");
+    return;
+  }
+  PlayingLevel = _level;
+  isReplayLevel = _level < levels->GetCurrentLevel();
+
+  bool resumed = false;
+  if (!_forceReset) {
+    if (auto saved = levels->LoadLevelData(); saved && saved->levelID == _level) {
+      // The stored board comes from outside the program: one that does not
+      // describe a whole grid would leave cells missing, so the level starts
+      // afresh instead.
+      const std::string fault = SavedBoardFault(*saved);
+      if (fault.empty()) {
+        gameGrid->InitMap(*saved);
+        resumed = true;
+      } else {
+        Log::Warning("Level in progress of level " + std::to_string(_level) + " is unusable (" + fault +
+                     "); starting the level afresh");
+      }
+    }
+  }
+  if (!resumed) gameGrid->InitMap(asset);
+
+  IsInGamePlay = true;
+  GameStated = false;
+  AdsManager::Instance()->RequestInterstitial();
+  isFirstTry = true;
+}
+
+void GameManager::AdvanceLevel() {
+  if (isReplayLevel) return;
+  LevelManager* levels = LevelManager::Instance();
+  currentLevel = levels->GetCurrentLevel();
+  levels->ClearLevelData();
+  levels->SaveCurrentLevel(levels->GetNextLevel(currentLevel));
+}
+
+void GameManager::OnWin(ScreenParams _windata) {
+  AdvanceLevel();
+  IsInGamePlay = false;
+  GameStated = false;
+  StartRoutine(WaitShowUI(std::move(_windata)));
+}
+
+Routine GameManager::WaitShowUI(ScreenParams _windata) {
+  co_await WaitSeconds(1.5f);
+  UiManager* ui = UiManager::Instance();
+  ui->OpenScreen(ui->winPopup, std::move(_windata), true);
+  AdsManager::Instance()->ShowInterstitial();
+  AudioManager::Instance()->PlaySoundWin();
+}
+
+void GameManager::OnLose(ScreenParams battleData) {
+  AudioManager::Instance()->PlaySoundFail();
+  IsInGamePlay = false;
+  // A replay's loss leaves the stored level in progress alone: it belongs to
+  // the current level, not to the replayed one.
+  if (!isReplayLevel) LevelManager::Instance()->ClearLevelData();
+  UiManager* ui = UiManager::Instance();
+  ui->OpenScreen(ui->losePopup, std::move(battleData), true);
+  if (isFirstTry) AdsManager::Instance()->ShowInterstitial();
+}
+
+void GameManager::OnSkip() {
+  AdvanceLevel();
+  IsInGamePlay = false;
+  GameStated = false;
+}
+
+void GameManager::ContinuePlayOnVideo(float _time) {
+  IsInGamePlay = true;
+  GameStated = true;
+  gameGrid->OnContinuePlayWithVideo(_time);
+  isFirstTry = false;
+}
+
+void GameManager::SaveCurrentLevel() {
+  if (isReplayLevel) return;
+  LevelManager::Instance()->SaveLevelData(gameGrid->GetLevelDataToSave());
+}
+
+void GameManager::onAppPause(bool pause) {
+  if (pause && IsInGamePlay) SaveCurrentLevel();
+}
+
+void GameManager::onAppQuit() {
+  if (IsInGamePlay) SaveCurrentLevel();
+}
+
+void GameManager::OnPause() {
+  if (!IsInGamePlay) return;
+  EventManager::SendSimpleEvent(Events::PauseTimer);
+  UiManager* ui = UiManager::Instance();
+  ui->OpenScreen(ui->pausePopup, std::nullopt, true);
+}
+
+void GameManager::ShowShopInGame() {
+  if (!IsInGamePlay) return;
+  std::function<void()> closeCallback = [this] { OnCloseShop(); };
+  if (GameStated) {
+    EventManager::SendSimpleEvent(Events::PauseTimer);
+    closeCallback = [this] { Continue(); };
+  }
+  UiManager::Instance()->OnShowShop(std::move(closeCallback));
+  AdsManager::Instance()->ShowBanner();
+}
+
+void GameManager::OnCloseShop() { AdsManager::Instance()->HideBanner(); }
+
+void GameManager::Continue() {
+  EventManager::SendSimpleEvent(Events::ContinueTimer);
+  AdsManager::Instance()->HideBanner();
+}
+
+void GameManager::RateGame() { Platform::OpenURL("market://details?id=" + Platform::PackageIdentifier()); }
+
+void GameManager::VisitRefs(RefVisitor& v) { v("gameGrid", gameGrid); }

@@ -1,0 +1,42 @@
+#pragma once
+// The one place that opens screens. Every opening is kept in listOpened (the
+// screen and the map it got), which the headless tool and the tests read in
+// place of looking at a drawn screen.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/flow/Singleton.h"
+#include "game/ui/ScreenBase.h"
+
+class UiManager : public Singleton<UiManager> {
+ public:
+  PP_COMPONENT(UiManager)
+
+  ScreenBase* homeScreen = nullptr;
+  ScreenBase* selectLevelScreen = nullptr;
+  ScreenBase* winPopup = nullptr;
+  ScreenBase* losePopup = nullptr;
+  ScreenBase* pausePopup = nullptr;
+  ScreenBase* settingPopup = nullptr;
+  ScreenBase* popupvideo = nullptr;
+  ScreenBase* spinScreen = nullptr;
+  ScreenBase* shopScreen = nullptr;
+  ConfirmPopup* confirmPopup = nullptr;
+  ScreenBase* howtoplay = nullptr;
+
+  struct OpenedScreen {
+    ScreenBase* screen = nullptr;
+    std::optional<ScreenParams> param;
+  };
+  std::vector<OpenedScreen> listOpened;
+
+  void OpenScreen(ScreenBase* _screen, std::optional<ScreenParams> _param, bool _setOnTop);
+  void CloseScreen(ScreenBase* _screen);
+  void ShowConfirmPopup(const std::string& _title, const std::string& _content, std::function<void()> _okCallback,
+                        std::function<void()> _cancelCallback, bool _isYesNo);
+  void OnShowShop(std::function<void()> _closeCallback);
+
+  void VisitRefs(RefVisitor& v) override;
+};

@@ -1,0 +1,244 @@
+// The game controller: start and resume, advancing the current level,
+// replays, the win screen's delay, the application hooks, rating.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "content/GameSceneFixture.h"
+#include "content/HeadlessBoard.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "game/flow/SavedRecords.h"
+
+namespace {
+
+class GameManagerTest : public GameSceneTest {
+ protected:
+  // Taps the first pair the move search finds and lets the board settle.
+  void PlayOneMatch() {
+    std::vector<Node*> pair = grid().GetCoupleCanMatch(false);
+    ASSERT_EQ(pair.size(), 2u);
+    pair[0]->OnClick();
+    pair[1]->OnClick();
+    Tick(2);
+  }
+};
+
+TEST_F(GameManagerTest, RestartResumesTheSavedBoardScoreAndClock) {
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  ASSERT_TRUE(game().GameStated);
+  Tick(3);
+  const std::vector<std::string> rows = RowsFromBoard(grid());
+  const int score = grid().score;
+  const int secondsLeft = clock().GetCurrentTimeInt();
+  ASSERT_GT(score, 0);
+  ASSERT_LT(secondsLeft, 120);
+
+  game_->scene->AppPause(true);  // sent to the background, then killed
+  Build();
+  ASSERT_FALSE(game().IsInGamePlay);
+  game().InitLevel(levels().GetCurrentLevel(), false);
+
+  EXPECT_EQ(RowsFromBoard(grid()), rows);
+  EXPECT_EQ(grid().score, score);
+  EXPECT_FLOAT_EQ(clock().currentTime, static_cast<float>(secondsLeft));
+  EXPECT_FALSE(clock().cooldown) << "the clock waits for the first match again";
+  EXPECT_TRUE(game().IsInGamePlay);
+  EXPECT_FALSE(game().GameStated);
+}
+
+TEST_F(GameManagerTest, QuitSavesOnlyDuringALevel) {
+  game_->scene->AppQuit();
+  EXPECT_FALSE(levels().LoadLevelData()) << "nothing is in play yet";
+  game().InitLevel(1, false);
+  game_->scene->AppPause(false);
+  EXPECT_FALSE(levels().LoadLevelData()) << "returning to the foreground saves nothing";
+  game_->scene->AppQuit();
+  auto saved = levels().LoadLevelData();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->levelID, 1);
+}
+
+TEST_F(GameManagerTest, ForcedResetBuildsFromTheAssetAndKeepsTheStoredLevel) {
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  game().SaveCurrentLevel();
+  const std::string stored = Prefs::GetString("CURRENT_LEVEL_DATA11111");
+  game().InitLevel(1, true);
+  EXPECT_EQ(grid().score, 0);
+  EXPECT_EQ(grid().GetListActiveItem().size(), 4u);
+  EXPECT_EQ(Prefs::GetString("CURRENT_LEVEL_DATA11111"), stored);
+}
+
+TEST_F(GameManagerTest, AStoredLevelOfAnotherLevelIsNotResumed) {
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  game().SaveCurrentLevel();
+  levels().SaveCurrentLevel(2);
+  game().InitLevel(2, false);
+  EXPECT_EQ(grid().mapData.levelID, 2);
+  EXPECT_EQ(grid().GetListActiveItem().size(), 4u);
+}
+
+TEST_F(GameManagerTest, AnUnusableStoredBoardStartsTheLevelAfresh) {
+  SaveableMap broken;  // a level 1 record whose grid has no cells
+  broken.levelID = 1;
+  broken.listNode = std::make_shared<std::vector<NodeSaveable>>();
+  Prefs::SetString("CURRENT_LEVEL_DATA11111", ToJson(broken));
+  LogCapture log;
+  game().InitLevel(1, false);
+  EXPECT_EQ(grid().GetListActiveItem().size(), 4u);
+  EXPECT_EQ(grid().listNode.size(), 24u);
+  EXPECT_TRUE(game().IsInGamePlay);
+}
+
+TEST_F(GameManagerTest, WinAdvancesTheCurrentLevelAndOpensTheWinScreenLater) {
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  game().SaveCurrentLevel();
+  PlayOneMatch();  // the last pair
+  EXPECT_EQ(levels().GetCurrentLevel(), 2);
+  EXPECT_FALSE(levels().LoadLevelData());
+  EXPECT_FALSE(game().IsInGamePlay);
+  EXPECT_EQ(game().currentLevel, 1);
+  ASSERT_FALSE(ui().listOpened.empty());
+  EXPECT_EQ(ui().listOpened.back().screen, ui().winPopup);
+}
+
+TEST_F(GameManagerTest, WinScreenOpensOneAndAHalfSecondsAfterTheWin) {
+  game().InitLevel(1, false);
+  ClearBoard();
+  grid().CheckFinishLevel();
+  Tick(1.4f);
+  EXPECT_EQ(LastOpened(), nullptr);
+  Tick(0.2f);
+  ASSERT_NE(LastOpened(), nullptr);
+  EXPECT_EQ(LastOpened()->screen, ui().winPopup);
+  EXPECT_TRUE(ui().winPopup->sceneObject()->activeSelf());
+}
+
+TEST_F(GameManagerTest, ReplayWinLeavesCurrentLevelAndStoredLevelAlone) {
+  levels().SaveCurrentLevel(3);
+  game().InitLevel(3, false);
+  PlayOneMatch();
+  game().SaveCurrentLevel();
+  const std::string stored = Prefs::GetString("CURRENT_LEVEL_DATA11111");
+
+  game().InitLevel(1, false);
+  EXPECT_TRUE(game().isReplayLevel);
+  game().SaveCurrentLevel();
+  EXPECT_EQ(Prefs::GetString("CURRENT_LEVEL_DATA11111"), stored) << "a replay never overwrites it";
+  ClearBoard();
+  grid().CheckFinishLevel();
+  EXPECT_EQ(levels().GetCurrentLevel(), 3);
+  EXPECT_EQ(Prefs::GetString("CURRENT_LEVEL_DATA11111"), stored);
+
+  game().InitLevel(2, false);
+  grid().OnGameOver();
+  EXPECT_EQ(Prefs::GetString("CURRENT_LEVEL_DATA11111"), stored) << "nor does a lost replay";
+}
+
+TEST_F(GameManagerTest, WinningTheLastLevelKeepsItCurrent) {
+  levels().SaveCurrentLevel(3);
+  game().InitLevel(3, false);
+  ClearBoard();
+  grid().CheckFinishLevel();
+  EXPECT_EQ(levels().GetCurrentLevel(), 3);
+}
+
+TEST_F(GameManagerTest, ALevelOutsideTheCatalogueIsNotStarted) {
+  LogCapture log;
+  game().InitLevel(9, false);
+  EXPECT_FALSE(game().IsInGamePlay);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "InitLevel: level 9 is not in the catalogue"));
+}
+
+TEST_F(GameManagerTest, ShopBeforeTheFirstMatchOnlyHidesTheBannerOnClose) {
+  game().InitLevel(1, false);
+  game().ShowShopInGame();
+  EXPECT_TRUE(game_->ads->isCallShowBanner);
+  const auto* shop = LastOpened();
+  ASSERT_TRUE(shop && shop->screen == ui().shopScreen && shop->param);
+  const auto* close = shop->param->Get<std::function<void()>>("close_callback");
+  ASSERT_TRUE(close && *close);
+  (*close)();
+  EXPECT_FALSE(game_->ads->isCallShowBanner);
+  EXPECT_FALSE(clock().cooldown);
+  EXPECT_FALSE(clock().pauseByEvent);
+}
+
+TEST_F(GameManagerTest, ShopDuringARunningLevelPausesAndResumesTheClock) {
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  ASSERT_TRUE(clock().cooldown);
+  game().ShowShopInGame();
+  EXPECT_FALSE(clock().cooldown);
+  (*LastOpened()->param->Get<std::function<void()>>("close_callback"))();
+  EXPECT_TRUE(clock().cooldown);
+  EXPECT_FALSE(game_->ads->isCallShowBanner);
+}
+
+TEST_F(GameManagerTest, PauseOpensThePauseScreenOnlyDuringALevel) {
+  game().OnPause();
+  EXPECT_EQ(LastOpened(), nullptr);
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  game().OnPause();
+  EXPECT_EQ(LastOpened()->screen, ui().pausePopup);
+  EXPECT_FALSE(clock().cooldown);
+  game().Continue();
+  EXPECT_TRUE(clock().cooldown);
+}
+
+// Runs with a chosen environment and restores it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(GameManagerTest, RateGameOnlyLogsTheStorePageWithoutADesktop) {
+  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  LogCapture log;
+  game().RateGame();
+  EXPECT_TRUE(log.Has(LogLevel::Info, "Open URL: market://details?id=" + Platform::PackageIdentifier()));
+}
+
+TEST(PlatformTest, OpenURLPassesTheAddressAsOneArgumentWithoutAShell) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pp_open_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path argsFile = dir / "args", marker = dir / "injected";
+  {
+    std::ofstream opener(dir / "xdg-open");
+    opener << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << argsFile.string() << ".tmp'\nmv '"
+           << argsFile.string() << ".tmp' '" << argsFile.string() << "'\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  ScopedEnv display("DISPLAY", ":99"), path("PATH", (dir.string() + ":/usr/bin:/bin").c_str());
+  const std::string url = "market://details?id=x; touch '" + marker.string() + "' $(id)";
+  EXPECT_TRUE(Platform::OpenURL(url));
+  for (int i = 0; i < 500 && !fs::exists(argsFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(argsFile);
+  std::string count, first;
+  std::getline(in, count);
+  std::getline(in, first);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(first, url);
+  EXPECT_FALSE(fs::exists(marker));
+  fs::remove_all(dir);
+}
+
+}  // namespace
