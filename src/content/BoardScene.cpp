@@ -117,6 +117,21 @@ NodeRender BoardPictureTable() {
   return table;
 }
 
+AudioManager* BuildAudioManager(Scene& scene, SceneObject* parent) {
+  AudioManager* audio = Make(scene, "AudioManager", parent)->AddComponent<AudioManager>();
+  audio->musicPlayer = Make(scene, "Music", audio->sceneObject())->AddComponent<SoundPlayer>();
+  audio->musicPlayer->clip = "music_game";
+  audio->musicPlayer->loop = true;
+  audio->effectsPlayer = Make(scene, "Effects", audio->sceneObject())->AddComponent<SoundPlayer>();
+  audio->clickButton = "click";
+  audio->soundConnectFail = "connect_fail";
+  audio->soundConnectCorrect = "connect_correct";
+  audio->soundCreateFairy = "create_fairy";
+  audio->soundWin = "win";
+  audio->soundFail = "fail";
+  return audio;
+}
+
 BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   Scene::CreationBatch batch(scene);
   BoardSceneRefs refs;
@@ -131,17 +146,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.sprites = Make(scene, "SpriteManager", managers)->AddComponent<SpriteManager>();
   refs.sprites->nodeRender = BoardPictureTable();
 
-  refs.audio = Make(scene, "AudioManager", managers)->AddComponent<AudioManager>();
-  refs.audio->musicPlayer = Make(scene, "Music", refs.audio->sceneObject())->AddComponent<SoundPlayer>();
-  refs.audio->musicPlayer->clip = "music_game";
-  refs.audio->musicPlayer->loop = true;
-  refs.audio->effectsPlayer = Make(scene, "Effects", refs.audio->sceneObject())->AddComponent<SoundPlayer>();
-  refs.audio->clickButton = "click";
-  refs.audio->soundConnectFail = "connect_fail";
-  refs.audio->soundConnectCorrect = "connect_correct";
-  refs.audio->soundCreateFairy = "create_fairy";
-  refs.audio->soundWin = "win";
-  refs.audio->soundFail = "fail";
+  refs.audio = BuildAudioManager(scene, managers);
 
   refs.fairies = Make(scene, "FairyManager", managers)->AddComponent<FairyManager>();
   static const FairySpec fairySpecs[] = {{"pixie", "Pixie", false, false, 0, -1},

@@ -44,6 +44,9 @@ constexpr float kCellSize = 100;
 // The tile pictures: ids "tile_00".. with their selected look "tile_00_sel".., and their display names.
 NodeRender BoardPictureTable();
 
+// The audio manager with its music and effect players and the clip names.
+AudioManager* BuildAudioManager(Scene& scene, SceneObject* parent);
+
 // Builds the board part under `parent` (a root when nullptr). Creation hooks
 // run when the outermost creation batch closes.
 BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent);

@@ -57,39 +57,50 @@ std::shared_ptr<InventoryConfig> ItemConfig() {
 }
 }  // namespace
 
+FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
+  FlowSceneRefs f;
+  SceneObject* managers = scene.CreateObject("Managers", parent);
+  f.levels = AddManager<LevelManager>(scene, managers, "LevelManager");
+  f.game = AddManager<GameManager>(scene, managers, "GameManager");
+  f.inventory = AddManager<InventoryManager>(scene, managers, "InventoryManager");
+  f.inventory->SetConfig(ItemConfig());
+  f.ads = AddManager<AdsManager>(scene, managers, "AdsManager");
+  f.ui = AddManager<UiManager>(scene, managers, "UiManager");
+
+  SceneObject* canvas = scene.CreateObject("Canvas", parent);
+  UiManager* ui = f.ui;
+  ui->homeScreen = AddScreen(scene, canvas, "HomeScreen");
+  ui->selectLevelScreen = AddScreen(scene, canvas, "SelectLevelScreen");
+  ui->winPopup = AddScreen<WinScreen>(scene, canvas, "WinPopup");
+  ui->losePopup = AddScreen(scene, canvas, "LosePopup");
+  ui->pausePopup = AddScreen(scene, canvas, "PausePopup");
+  ui->settingPopup = AddScreen(scene, canvas, "SettingPopup");
+  ui->popupvideo = AddScreen(scene, canvas, "PopupVideo");
+  ui->spinScreen = AddScreen(scene, canvas, "SpinScreen");
+  ui->shopScreen = AddScreen(scene, canvas, "ShopScreen");
+  ui->confirmPopup = AddConfirmPopup(scene, canvas);
+  ui->howtoplay = AddScreen(scene, canvas, "HowToPlay");
+  return f;
+}
+
 std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableData>> catalogue) {
   auto g = std::make_unique<GameScene>();
   g->scene = std::make_unique<Scene>();
   Scene& scene = *g->scene;
   {
     Scene::CreationBatch batch(scene);
-    SceneObject* managers = scene.CreateObject("Managers");
-    g->levels = AddManager<LevelManager>(scene, managers, "LevelManager");
+    const FlowSceneRefs flow = BuildFlowScene(scene, nullptr);
+    g->game = flow.game;
+    g->levels = flow.levels;
+    g->ui = flow.ui;
+    g->ads = flow.ads;
+    g->inventory = flow.inventory;
     g->levels->listLevelData = std::move(catalogue);
-    g->game = AddManager<GameManager>(scene, managers, "GameManager");
-    g->inventory = AddManager<InventoryManager>(scene, managers, "InventoryManager");
-    g->inventory->SetConfig(ItemConfig());
-    g->fairies = AddManager<FairyManager>(scene, managers, "FairyManager");
-    g->audio = AddManager<AudioManager>(scene, managers, "AudioManager");
-    g->ads = AddManager<AdsManager>(scene, managers, "AdsManager");
-    g->ui = AddManager<UiManager>(scene, managers, "UiManager");
-
-    g->grid = BuildBoardScene(scene, nullptr).grid;
+    const BoardSceneRefs board = BuildBoardScene(scene, nullptr);
+    g->grid = board.grid;
+    g->fairies = board.fairies;
+    g->audio = board.audio;
     g->game->gameGrid = g->grid;
-
-    SceneObject* canvas = scene.CreateObject("Canvas");
-    UiManager* ui = g->ui;
-    ui->homeScreen = AddScreen(scene, canvas, "HomeScreen");
-    ui->selectLevelScreen = AddScreen(scene, canvas, "SelectLevelScreen");
-    ui->winPopup = AddScreen<WinScreen>(scene, canvas, "WinPopup");
-    ui->losePopup = AddScreen(scene, canvas, "LosePopup");
-    ui->pausePopup = AddScreen(scene, canvas, "PausePopup");
-    ui->settingPopup = AddScreen(scene, canvas, "SettingPopup");
-    ui->popupvideo = AddScreen(scene, canvas, "PopupVideo");
-    ui->spinScreen = AddScreen(scene, canvas, "SpinScreen");
-    ui->shopScreen = AddScreen(scene, canvas, "ShopScreen");
-    ui->confirmPopup = AddConfirmPopup(scene, canvas);
-    ui->howtoplay = AddScreen(scene, canvas, "HowToPlay");
   }
   return g;
 }

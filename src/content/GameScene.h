@@ -30,5 +30,16 @@ struct GameScene {
   AudioManager* audio = nullptr;
 };
 
+// The managers and hidden screens of the level flow (controller, catalogue,
+// inventory, ads, screen manager), under `parent` (a root when nullptr).
+struct FlowSceneRefs {
+  GameManager* game = nullptr;
+  LevelManager* levels = nullptr;
+  UiManager* ui = nullptr;
+  AdsManager* ads = nullptr;
+  InventoryManager* inventory = nullptr;
+};
+FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent);
+
 // The store (Prefs) must be in place first: creation reads it.
 std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableData>> catalogue);

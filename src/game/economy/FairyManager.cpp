@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/Visuals.h"
+#include "game/flow/EventManager.h"
 
 void FairyManager::LoadFairyData() {
   for (auto& fairy : fairyItemDatas)
@@ -22,6 +23,19 @@ std::shared_ptr<FairyItemData> FairyManager::GetRandomFairy() const {
     if (fairy && !fairy->isLock) unlocked.push_back(fairy);
   if (unlocked.empty()) return nullptr;
   return unlocked[static_cast<size_t>(Random::Range(0, static_cast<int>(unlocked.size())))];
+}
+
+void FairyManager::UnlockFairy(FairyItemData& _data) {
+  Prefs::SetInt(keyFairyData + _data.id, 1);
+  _data.isLock = false;
+  EventManager::SendSimpleEvent(Events::UpdateFairy);
+}
+
+std::vector<std::shared_ptr<FairyItemData>> FairyManager::GetListFairyUnlockByLevel(int level) const {
+  std::vector<std::shared_ptr<FairyItemData>> out;
+  for (const auto& fairy : fairyItemDatas)
+    if (fairy && fairy->isLock && fairy->levelUnlock == level) out.push_back(fairy);
+  return out;
 }
 
 void FairyManager::VisitRefs(RefVisitor& v) {

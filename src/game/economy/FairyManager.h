@@ -34,6 +34,10 @@ class FairyManager : public Singleton<FairyManager> {
   void LoadFairy(FairyItemData& _data);
   // A random unlocked fairy, or none when every fairy is locked.
   std::shared_ptr<FairyItemData> GetRandomFairy() const;
+  // Unlocks, stores and tells the fairy shop rows (UpdateFairy).
+  void UnlockFairy(FairyItemData& _data);
+  // The still locked fairies that finishing `level` unlocks, in list order.
+  std::vector<std::shared_ptr<FairyItemData>> GetListFairyUnlockByLevel(int level) const;
 
   void onStart() override { LoadFairyData(); }
   void VisitRefs(RefVisitor& v) override;

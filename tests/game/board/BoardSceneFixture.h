@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/BoardScene.h"
+#include "content/GameScene.h"
 #include "content/HeadlessBoard.h"
 #include "engine/Audio.h"
 #include "engine/Prefs.h"
@@ -30,10 +31,13 @@ class BoardSceneTest : public ::testing::Test {
     Random::InitState(12345);
     Scene::CreationBatch batch(scene);
     SceneObject* root = scene.CreateObject("Game");
-    game = scene.CreateObject("GameManager", root)->AddComponent<GameManager>();
-    levels = scene.CreateObject("LevelManager", root)->AddComponent<LevelManager>();
+    const FlowSceneRefs flow = BuildFlowScene(scene, root);
+    game = flow.game;
+    levels = flow.levels;
+    ui = flow.ui;
     refs = BuildBoardScene(scene, root);
     grid = refs.grid;
+    game->gameGrid = grid;
     EventManager::Connect(Events::PauseTimer, SimpleHandler::Bind(&pauses_, &Counter::Count));
   }
   ~BoardSceneTest() override {
@@ -78,4 +82,5 @@ class BoardSceneTest : public ::testing::Test {
   GameGridManager* grid = nullptr;
   GameManager* game = nullptr;
   LevelManager* levels = nullptr;
+  UiManager* ui = nullptr;
 };

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "content/CellSpecials.h"
+#include "content/BoardScene.h"
+#include "content/GameScene.h"
+#include "game/economy/FairyManager.h"
+#include "game/flow/GameManager.h"
 #include "content/HeadlessBoard.h"
 #include "game/board/BombHammer.h"
 #include "game/board/CooldownTimer.h"
@@ -16,6 +20,10 @@
 class SpecialsBoard {
  public:
   explicit SpecialsBoard(const std::vector<std::string>& rows) : board_(MapFromRows(rows)) {
+    // The level flow's managers: a bomb that runs out ends the level through them.
+    BuildFlowScene(board_.scene(), nullptr).game->gameGrid = &board_.grid();
+    BuildAudioManager(board_.scene(), nullptr);
+    board_.scene().CreateObject("FairyManager")->AddComponent<FairyManager>();
     hammerTemplate = AddBoardSpecials(board_);
     for (Node* n : grid().listNode) {
       n->suggestObj = board_.scene().CreateObject("Suggest", n->sceneObject());
