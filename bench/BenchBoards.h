@@ -117,4 +117,37 @@ inline GameGridManager::MoveSearchStep SearchMoveWithShuffling(GameGridManager& 
   }
   return step;
 }
+
+// 18 columns by 12 rows for the gravity and settle benchmarks.
+constexpr int kGravityWidth = 18;
+constexpr int kGravityHeight = 12;
+
+// A level in progress: pictures in pairs, a few blocks, about a third of the
+// tiles already matched away; then the pair just matched leaves two holes.
+inline SaveableMap BoardAfterMatch() {
+  std::vector<std::string> rows(kGravityHeight, std::string(kGravityWidth, '#'));
+  for (int r = 1; r < kGravityHeight - 1; ++r)
+    for (int c = 1; c < kGravityWidth - 1; ++c) {
+      char& ch = rows[kGravityHeight - 1 - r][c];
+      const int i = c * 31 + r * 17;
+      if (i % 23 == 0) ch = 'X';
+      else if (i % 3 == 0) ch = '_';
+      else ch = static_cast<char>('a' + (c + r) % 12);
+    }
+  rows[kGravityHeight - 1 - 5][8] = '_';
+  rows[kGravityHeight - 1 - 6][11] = '_';
+  return MapFromRows(rows, GravityDirection::Orderable_LeftUp_RightDown);
+}
+
+// The four whole-board passes of Orderable_LeftUp_RightDown, without the
+// waits between them; returns the seconds the rule would wait.
+inline float OrderedFourPasses(GameGridManager& g) {
+  const int mapWidth = g.mapData.width - 1, mapHeight = g.mapData.height - 1;
+  float waited = 0;
+  waited += g.ToLeft1(1, mapWidth, 1, -1, 0.2f);
+  waited += g.ToTop1(mapHeight, 1, 1, -1, 0.2f);
+  waited += g.ToRight1(mapWidth, 1, 1, -1, 0.2f);
+  waited += g.ToBottom1(1, mapHeight, 1, -1, 0.2f);
+  return waited;
+}
 }  // namespace bench
