@@ -1,8 +1,9 @@
 #include "content/HeadlessBoard.h"
 
+#include "content/CellSpecials.h"
 #include "game/board/Node.h"
 
-HeadlessBoard::HeadlessBoard(const SaveableMap& map) : scene_(std::make_unique<Scene>()) {
+HeadlessBoard::HeadlessBoard(const SaveableMap& map, Specials specials) : scene_(std::make_unique<Scene>()) {
   SceneObject* root = scene_->CreateObject("Board");
   grid_ = root->AddComponent<GameGridManager>();
   grid_->mapData = LevelData(map);
@@ -13,12 +14,13 @@ HeadlessBoard::HeadlessBoard(const SaveableMap& map) : scene_(std::make_unique<S
       Node* n = o->AddComponent<Node>();
       n->SetNodedata(r, c, grid_->mapData, nullptr, {static_cast<float>(c), static_cast<float>(r)});
       o->localPosition = n->mapPos;
-      const NodeSaveable* saved = grid_->mapData.GetNode(c, r);
-      n->SetNodeType(saved->nodeType);
-      n->SetType(saved->valueType);
       grid_->listNode.push_back(n);
     }
   grid_->RebuildGridIndex();
+  if (specials == Specials::Restored) AddBoardSpecials(*this);
+  // Each cell takes its kind, then its picture (and its specials), exactly as
+  // a saved board is restored.
+  grid_->SetTypeForLoadedMap();
 }
 
 HeadlessBoard::~HeadlessBoard() = default;

@@ -15,8 +15,11 @@
 
 class HeadlessBoard {
  public:
-  // The map must be valid (see ValidateBoardMap).
-  explicit HeadlessBoard(const SaveableMap& map);
+  enum class Specials { None, Restored };
+  // The map must be valid (see ValidateBoardMap). With Specials::Restored the
+  // cells also get bomb markers and hammer marks, and the map's bombs and
+  // hammers are restored as a saved board's are.
+  explicit HeadlessBoard(const SaveableMap& map, Specials specials = Specials::None);
   ~HeadlessBoard();
   HeadlessBoard(const HeadlessBoard&) = delete;
   HeadlessBoard& operator=(const HeadlessBoard&) = delete;

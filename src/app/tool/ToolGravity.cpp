@@ -30,7 +30,7 @@ int RunGravity(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::optional<SaveableMap> map = ReadBoardFile(path, err);
   if (!map) return kExitBadInput;
 
-  HeadlessBoard board(*map);
+  HeadlessBoard board(*map, HeadlessBoard::Specials::Restored);
   GameGridManager& grid = board.grid();
   RoutineHandle step = grid.StartRoutine(grid.OnMoveMap());
   for (int frame = 0; !step->finished; ++frame) {

@@ -14,7 +14,7 @@ int RunMoves(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   auto map = ReadBoardFile(args[0], err);
   if (!map) return kExitBadInput;
-  HeadlessBoard board(*map);
+  HeadlessBoard board(*map, HeadlessBoard::Specials::Restored);
   GameGridManager& grid = board.grid();
   // The pairs in the order the move search (without shuffling) tests them.
   Json moves = Json::array();
@@ -49,7 +49,7 @@ int RunMatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   auto map = ReadBoardFile(args[0], err);
   if (!map) return kExitBadInput;
-  HeadlessBoard board(*map);
+  HeadlessBoard board(*map, HeadlessBoard::Specials::Restored);
   GameGridManager& grid = board.grid();
   Node* a = grid.GetNode(v[0], v[1]);
   Node* b = grid.GetNode(v[2], v[3]);

@@ -194,3 +194,31 @@ TEST(ToolGravity, WrongArgumentsAndHelp) {
 }
 
 }  // namespace
+
+// Bombs and hammers travel with their tiles: the file's specials are restored
+// before the step and saved with the cells after it.
+TEST(ToolGravity, BombsAndHammersFallWithTheirTiles) {
+  SaveableMap map = MapFromRows({"####", "#a_#", "#b_#", "#__#", "####"}, GravityDirection::Down);
+  for (NodeSaveable& n : *map.listNode) {
+    if (n.col == 1 && n.row == 3) n.isHammer = true;
+    if (n.col == 1 && n.row == 2) {
+      n.bombTime = 7;
+      n.bombTotalTime = 9;
+    }
+  }
+  const ToolRun r = RunGravityTool({"gravity", WriteFile("specials.json", Json(map).dump())});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const Json out = Json::parse(r.out);
+  auto cell = [&](int col, int row) {
+    for (const Json& n : out["listNode"])
+      if (n["col"] == col && n["row"] == row) return n;
+    return Json();
+  };
+  EXPECT_EQ(cell(1, 2)["valueType"], 0);
+  EXPECT_EQ(cell(1, 2)["isHammer"], true);
+  EXPECT_EQ(cell(1, 1)["valueType"], 1);
+  EXPECT_EQ(cell(1, 1)["bombTime"], 7);
+  EXPECT_EQ(cell(1, 1)["bombTotalTime"], 9);
+  EXPECT_EQ(cell(1, 3)["isHammer"], false);
+  EXPECT_EQ(cell(1, 3)["bombTime"], -1);
+}
