@@ -110,9 +110,9 @@ NodeRender BoardPictureTable() {
   NodeRender table;
   int i = 0;
   for (const char* name : names) {
-    char id[16];
-    std::snprintf(id, sizeof id, "tile_%02d", i++);
-    table.listRenderData.push_back({name, {id, std::string(id) + "_sel"}});
+    const std::string id = std::string(i < 10 ? "tile_0" : "tile_") + std::to_string(i);
+    ++i;
+    table.listRenderData.push_back({name, {id, id + "_sel"}});
   }
   return table;
 }

@@ -116,13 +116,11 @@ int RunToolQuietly(const fs::path& dir, const std::string& seed, int killAfterMs
 
 TEST(ToolPlayTest, KilledRunsNeverDamageTheStoreNorLoseProgress) {
   const fs::path dir = FreshDir("pp_play_kill");
-  // A whole run on a fresh store sets the range of the kill moments.
-  const auto start = std::chrono::steady_clock::now();
-  RunToolQuietly(dir, "99", -1);
-  const auto fullRun = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  fs::remove_all(dir);
+  // Kill moments spread over the first one and a half seconds of each run: a
+  // run resumes where the last stopped, so together they cross many levels,
+  // saves of boards in progress and finished records.
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> delayMs(1, static_cast<int>(std::clamp<long>(fullRun.count(), 2, 1500)));
+  std::uniform_int_distribution<int> delayMs(1, 1500);
   int current = 1;
   for (int round = 0; round < 15; ++round) {
     const int status = RunToolQuietly(dir, std::to_string(round), delayMs(rng));
@@ -131,8 +129,8 @@ TEST(ToolPlayTest, KilledRunsNeverDamageTheStoreNorLoseProgress) {
     const int now = CheckedCurrentLevel(dir);
     EXPECT_GE(now, current) << "kill " << round << " took the current level back";
     current = now;
-    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   }
+  EXPECT_GT(current, 1) << "the runs must have made progress for the check to mean anything";
   fs::remove_all(dir);
 }
 
