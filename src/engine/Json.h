@@ -3,6 +3,7 @@
 // order, enumerations as integers. Records read back by member name.
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -35,5 +36,27 @@ void JsonRead(const Json& j, const char* key, T& out) {
     out = it->template get<T>();
   } else {
     out = it->template get<T>();
+  }
+}
+
+// A record of type T from outside text (a stored value, a file): nullopt with
+// `fault` set when the text is not JSON, not an object, or has a member of the
+// wrong type.
+template <class T>
+std::optional<T> ParseJsonRecord(const std::string& text, std::string& fault) {
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    fault = "not valid JSON";
+    return std::nullopt;
+  }
+  if (!j.is_object()) {
+    fault = "not a JSON object";
+    return std::nullopt;
+  }
+  try {
+    return j.get<T>();
+  } catch (const Json::exception& e) {
+    fault = std::string("a member has the wrong type (") + e.what() + ")";
+    return std::nullopt;
   }
 }

@@ -9,22 +9,9 @@
 namespace {
 // A finished-level record from stored text, or nullopt with `fault` set.
 std::optional<FinishLevelData> ParseFinishLevelData(const std::string& text, int _level, std::string& fault) {
-  const Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    fault = "not valid JSON";
-    return std::nullopt;
-  }
-  if (!j.is_object()) {
-    fault = "not a JSON object";
-    return std::nullopt;
-  }
-  FinishLevelData record;
-  try {
-    record = j.get<FinishLevelData>();
-  } catch (const Json::exception& e) {
-    fault = std::string("a member has the wrong type (") + e.what() + ")";
-    return std::nullopt;
-  }
+  auto parsed = ParseJsonRecord<FinishLevelData>(text, fault);
+  if (!parsed) return std::nullopt;
+  const FinishLevelData& record = *parsed;
   // A record filed under another level would be found by that level's lookup.
   if (record.level != _level) {
     fault = "level " + std::to_string(record.level) + " does not match the key";

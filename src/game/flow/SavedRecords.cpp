@@ -133,23 +133,9 @@ std::string ValidateBoardMap(const SaveableMap& map) {
 }
 
 std::optional<SaveableMap> ParseBoardMap(const std::string& text, std::string& fault) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    fault = "not valid JSON";
-    return std::nullopt;
-  }
-  if (!j.is_object()) {
-    fault = "not a JSON object";
-    return std::nullopt;
-  }
-  SaveableMap map;
-  try {
-    map = j.get<SaveableMap>();
-  } catch (const Json::exception& e) {
-    fault = std::string("a member has the wrong type (") + e.what() + ")";
-    return std::nullopt;
-  }
-  fault = ValidateBoardMap(map);
+  auto map = ParseJsonRecord<SaveableMap>(text, fault);
+  if (!map) return std::nullopt;
+  fault = ValidateBoardMap(*map);
   if (!fault.empty()) return std::nullopt;
   return map;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/tool/ToolCommand.h"
+#include "support/ToolRun.h"
 #include "content/HeadlessBoard.h"
 #include "game/board/GravityTestSupport.h"
 
@@ -44,16 +45,7 @@ std::string InProcess(const SaveableMap& map) {
   return ToJson(SaveableMap(g.mapData, map.time, g.listNode, map.score)) + "\n";
 }
 
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-ToolRun RunGravityTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunTool(args, out, err);
-  return {code, out.str(), err.str()};
-}
+ToolRun RunGravityTool(const std::vector<std::string>& args) { return RunToolCaptured(args); }
 
 TEST(ToolGravity, PrintsTheBoardAfterOneStepOfItsOwnRule) {
   struct Case {

@@ -8,17 +8,10 @@
 #include "engine/Random.h"
 #include "game/board/Node.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-ToolRun Tool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunTool(args, out, err);
-  return {status, out.str(), err.str()};
-}
+ToolRun Tool(const std::vector<std::string>& args) { return RunToolCaptured(args); }
 
 Json Path(const std::vector<Node*>& path) {
   Json j = Json::array();
@@ -50,7 +43,7 @@ TEST(ToolMoves, AgreesWithTheConnectionRuleOnAnyBoard) {
         if (a != b && grid.CheckMatch(a, b))
           expected.push_back({{"a", {a->col, a->row}}, {"b", {b->col, b->row}}, {"path", Path(grid.listPosConnect)}});
     const ToolRun moves = Tool({"moves", file});
-    ASSERT_EQ(moves.status, 0) << moves.err;
+    ASSERT_EQ(moves.code, 0) << moves.err;
     EXPECT_EQ(Json::parse(moves.out), expected);
 
     Node* a = grid.GetListActiveItem().front();
@@ -59,7 +52,7 @@ TEST(ToolMoves, AgreesWithTheConnectionRuleOnAnyBoard) {
       const bool joined = grid.CheckMatch(a, b);
       const ToolRun match = Tool({"match", file, std::to_string(a->col), std::to_string(a->row), std::to_string(b->col),
                               std::to_string(b->row)});
-      ASSERT_EQ(match.status, 0) << match.err;
+      ASSERT_EQ(match.code, 0) << match.err;
       EXPECT_EQ(Json::parse(match.out), (Json{{"joined", joined}, {"path", joined ? Path(grid.listPosConnect) : Json::array()}}));
     }
   }
@@ -102,7 +95,7 @@ TEST(ToolMoves, BadInputIsOneLineAndStatusTwo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"moves", file}, std::vector<std::string>{"match", file, "1", "1", "2", "1"}}) {
       const ToolRun r = Tool(args);
-      EXPECT_EQ(r.status, 2) << c.name;
+      EXPECT_EQ(r.code, 2) << c.name;
       EXPECT_TRUE(r.out.empty()) << c.name;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
       EXPECT_NE(r.err.find(file), std::string::npos) << c.name;
@@ -110,21 +103,21 @@ TEST(ToolMoves, BadInputIsOneLineAndStatusTwo) {
     }
   }
   const ToolRun missing = Tool({"moves", (dir.path() / "nope.json").string()});
-  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot be read"), std::string::npos);
   const ToolRun outside = Tool({"match", dir.Write("ok.json", Json(good).dump()), "1", "1", "7", "1"});
-  EXPECT_EQ(outside.status, 2);
-  EXPECT_EQ(Tool({"match", "x", "1", "one", "2", "1"}).status, 2);
+  EXPECT_EQ(outside.code, 2);
+  EXPECT_EQ(Tool({"match", "x", "1", "one", "2", "1"}).code, 2);
 }
 
 TEST(ToolHelp, EveryCommandHasHelp) {
   const ToolRun all = Tool({"--help"});
-  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(all.code, 0);
   for (const ToolCommand& c : ToolCommands()) {
     EXPECT_NE(all.out.find(c.name), std::string::npos);
     const ToolRun one = Tool({c.name, "--help"});
-    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.code, 0);
     EXPECT_NE(one.out.find("usage: pathpair-tool " + c.name), std::string::npos) << c.name;
   }
-  EXPECT_EQ(Tool({"frobnicate"}).status, 2);
+  EXPECT_EQ(Tool({"frobnicate"}).code, 2);
 }
