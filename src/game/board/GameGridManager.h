@@ -154,6 +154,7 @@ class GameGridManager : public Singleton<GameGridManager> {
   Routine OnMoveMap();
   // Packing passes: each stretch between walls packs its movable cells
   // toward the low end of the range, keeping their order. True if any moved.
+  bool PackLine(bool alongRow, int line, int from, int to, int step);
   bool ToLeft(int colInitial, int colMax, int rowInitial, int rowMax);
   bool ToRight(int colInitial, int colMin, int rowInitial, int rowMax);
   bool ToBottom(int rowInitial, int rowMax, int colInitial, int colMax);

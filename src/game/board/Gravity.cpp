@@ -14,51 +14,44 @@ bool IsHole(const Node* n) { return !IsWall(n) && n->type < 0; }
 int ClampTo(int v, int hi) { return std::max(1, std::min(v, hi)); }
 }  // namespace
 
+// One row (alongRow) or column `line`: each hole from `from` towards `to`
+// (stopping short of `to`) takes the nearest tile beyond it, `to` included;
+// a wall ends that search.
+bool GameGridManager::PackLine(bool alongRow, int line, int from, int to, int step) {
+  auto at = [&](int i) { return alongRow ? GetNode(i, line) : GetNode(line, i); };
+  bool moved = false;
+  for (int j = from; step > 0 ? j < to : j > to; j += step) {
+    Node* target = at(j);
+    if (!IsHole(target)) continue;
+    for (int k = j + step; step > 0 ? k <= to : k >= to; k += step) {
+      Node* cell = at(k);
+      if (IsWall(cell)) break;
+      if (IsHole(cell)) continue;
+      ApplyGravity(cell, target);
+      moved = true;
+      break;
+    }
+  }
+  return moved;
+}
+
+// The row passes include rowMax; a bound of -1 means "to the top" and is read
+// before the clamp into the board.
 bool GameGridManager::ToLeft(int colInitial, int colMax, int rowInitial, int rowMax) {
   const int W = mapData.width, H = mapData.height;
-  if (rowMax == -1) rowMax = H - 1;  // before the clamp: -1 means "to the top"
-  colInitial = ClampTo(colInitial, W - 1);
-  colMax = ClampTo(colMax, W - 1);
-  rowInitial = ClampTo(rowInitial, H - 1);
-  rowMax = ClampTo(rowMax, H - 1);
+  if (rowMax == -1) rowMax = H - 1;
   bool moved = false;
-  for (int r = rowInitial; r <= rowMax; ++r)
-    for (int j = colInitial; j < colMax; ++j) {
-      Node* target = GetNode(j, r);
-      if (!IsHole(target)) continue;
-      for (int k = j + 1; k <= colMax; ++k) {
-        Node* cell = GetNode(k, r);
-        if (IsWall(cell)) break;
-        if (IsHole(cell)) continue;
-        ApplyGravity(cell, target);
-        moved = true;
-        break;
-      }
-    }
+  for (int r = ClampTo(rowInitial, H - 1); r <= ClampTo(rowMax, H - 1); ++r)
+    moved |= PackLine(true, r, ClampTo(colInitial, W - 1), ClampTo(colMax, W - 1), +1);
   return moved;
 }
 
 bool GameGridManager::ToRight(int colInitial, int colMin, int rowInitial, int rowMax) {
   const int W = mapData.width, H = mapData.height;
   if (rowMax == -1) rowMax = H - 1;
-  colInitial = ClampTo(colInitial, W - 1);
-  colMin = ClampTo(colMin, W - 1);
-  rowInitial = ClampTo(rowInitial, H - 1);
-  rowMax = ClampTo(rowMax, H - 1);
   bool moved = false;
-  for (int r = rowInitial; r <= rowMax; ++r)
-    for (int j = colInitial; j > colMin; --j) {
-      Node* target = GetNode(j, r);
-      if (!IsHole(target)) continue;
-      for (int k = j - 1; k >= colMin; --k) {
-        Node* cell = GetNode(k, r);
-        if (IsWall(cell)) break;
-        if (IsHole(cell)) continue;
-        ApplyGravity(cell, target);
-        moved = true;
-        break;
-      }
-    }
+  for (int r = ClampTo(rowInitial, H - 1); r <= ClampTo(rowMax, H - 1); ++r)
+    moved |= PackLine(true, r, ClampTo(colInitial, W - 1), ClampTo(colMin, W - 1), -1);
   return moved;
 }
 
@@ -67,48 +60,18 @@ bool GameGridManager::ToRight(int colInitial, int colMin, int rowInitial, int ro
 bool GameGridManager::ToBottom(int rowInitial, int rowMax, int colInitial, int colMax) {
   const int W = mapData.width, H = mapData.height;
   if (colMax == -1) colMax = W - 1;
-  colInitial = ClampTo(colInitial, W - 1);
-  colMax = ClampTo(colMax, W - 1);
-  rowInitial = ClampTo(rowInitial, H - 1);
-  rowMax = ClampTo(rowMax, H - 1);
   bool moved = false;
-  for (int c = colInitial; c < colMax; ++c)
-    for (int j = rowInitial; j < rowMax; ++j) {
-      Node* target = GetNode(c, j);
-      if (!IsHole(target)) continue;
-      for (int k = j + 1; k <= rowMax; ++k) {
-        Node* cell = GetNode(c, k);
-        if (IsWall(cell)) break;
-        if (IsHole(cell)) continue;
-        ApplyGravity(cell, target);
-        moved = true;
-        break;
-      }
-    }
+  for (int c = ClampTo(colInitial, W - 1); c < ClampTo(colMax, W - 1); ++c)
+    moved |= PackLine(false, c, ClampTo(rowInitial, H - 1), ClampTo(rowMax, H - 1), +1);
   return moved;
 }
 
 bool GameGridManager::ToTop(int rowInitial, int rowMin, int colInitial, int colMax) {
   const int W = mapData.width, H = mapData.height;
   if (colMax == -1) colMax = W - 1;
-  colInitial = ClampTo(colInitial, W - 1);
-  colMax = ClampTo(colMax, W - 1);
-  rowInitial = ClampTo(rowInitial, H - 1);
-  rowMin = ClampTo(rowMin, H - 1);
   bool moved = false;
-  for (int c = colInitial; c < colMax; ++c)
-    for (int j = rowInitial; j > rowMin; --j) {
-      Node* target = GetNode(c, j);
-      if (!IsHole(target)) continue;
-      for (int k = j - 1; k >= rowMin; --k) {
-        Node* cell = GetNode(c, k);
-        if (IsWall(cell)) break;
-        if (IsHole(cell)) continue;
-        ApplyGravity(cell, target);
-        moved = true;
-        break;
-      }
-    }
+  for (int c = ClampTo(colInitial, W - 1); c < ClampTo(colMax, W - 1); ++c)
+    moved |= PackLine(false, c, ClampTo(rowInitial, H - 1), ClampTo(rowMin, H - 1), -1);
   return moved;
 }
 
