@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "app/tool/ToolCommand.h"
@@ -213,4 +214,24 @@ TEST(ToolGravity, BombsAndHammersFallWithTheirTiles) {
   EXPECT_EQ(cell(1, 1)["bombTotalTime"], 9);
   EXPECT_EQ(cell(1, 3)["isHammer"], false);
   EXPECT_EQ(cell(1, 3)["bombTime"], -1);
+}
+
+// Any board, any rule: the tool prints what the rule does to the board here.
+TEST(ToolGravity, AgreesWithTheRulesOnRandomBoards) {
+  std::mt19937 rng(2024);
+  for (int round = 0; round < 40; ++round) {
+    const int w = 4 + static_cast<int>(rng() % 9), h = 4 + static_cast<int>(rng() % 9);
+    std::vector<std::string> rows(h, std::string(w, '#'));
+    for (int r = 1; r < h - 1; ++r)
+      for (int c = 1; c < w - 1; ++c) {
+        const unsigned roll = rng() % 10;
+        rows[r][c] = roll < 3 ? '_' : roll == 3 ? 'X' : roll == 4 ? '.' : static_cast<char>('a' + rng() % 6);
+      }
+    const auto g = static_cast<GravityDirection>(round % kGravityCount);
+    SCOPED_TRACE(std::string(GravityName(g)) + "\n" + Joined(rows));
+    const SaveableMap map = MapFromRows(rows, g);
+    const ToolRun run = RunGravityTool({"gravity", WriteFile("random.json", ToJson(map))});
+    ASSERT_EQ(run.code, kExitOk) << run.err;
+    EXPECT_EQ(run.out, InProcess(map));
+  }
 }
