@@ -63,10 +63,16 @@ void GameGridManager::InitMap() {
   strikeClearedBoard = false;
   SetTypeForNode();
 
-  // Set but stopped: the clock starts with the first match.
-  if (cooldownTimer)
+  // Set but stopped: the clock starts with the first match. The clock is the
+  // previous board's too: a pause left over from it (the last match of a win,
+  // a bomb's loss, the pause screen's replay) must not let a ContinueTimer
+  // before this board's first match start it.
+  if (cooldownTimer) {
     cooldownTimer->SetCooldownTime(static_cast<float>(mapData.time), static_cast<float>(mapData.maxTime),
                                    [this] { EndTimeCallback(); });
+    cooldownTimer->PauseCooldown();
+    cooldownTimer->pauseByEvent = false;
+  }
   if (gamePlayUI) {
     gamePlayUI->InitUi(mapData);
     gamePlayUI->UpdateScore(score);

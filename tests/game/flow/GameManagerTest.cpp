@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "content/GameSceneFixture.h"
@@ -193,6 +194,51 @@ TEST_F(GameManagerTest, PauseOpensThePauseScreenOnlyDuringALevel) {
   EXPECT_FALSE(clock().cooldown);
   game().Continue();
   EXPECT_TRUE(clock().cooldown);
+}
+
+// However the last level ended, the next board's clock waits for its first
+// match: pausing and continuing before it must not start the clock.
+TEST_F(GameManagerTest, PauseAndContinueBeforeTheFirstMatchKeepTheNextClockStopped) {
+  struct Case {
+    const char* name;
+    std::function<void()> endLevel;  // ends level 1 and starts the next board
+  };
+  const Case cases[] = {
+      {"after a win",
+       [this] {
+         PlayOneMatch();
+         PlayOneMatch();  // the last pair
+         game().InitLevel(levels().GetCurrentLevel(), false);
+       }},
+      {"after a bomb loss, by replay",
+       [this] {
+         PlayOneMatch();
+         grid().OnBombEndtime(nullptr);  // the loss halts the running clock
+         game().InitLevel(game().PlayingLevel, true);
+       }},
+      {"after a replay from the pause screen",
+       [this] {
+         PlayOneMatch();
+         game().OnPause();
+         game().InitLevel(game().PlayingLevel, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prefs::Use(std::make_unique<MemoryPrefs>());
+    Random::InitState(7);
+    Build();
+    game().InitLevel(1, false);
+    c.endLevel();
+    ASSERT_TRUE(game().IsInGamePlay);
+    ASSERT_FALSE(game().GameStated);
+    game().OnPause();
+    game().Continue();
+    EXPECT_FALSE(clock().cooldown);
+    const float left = clock().currentTime;
+    Tick(1);
+    EXPECT_FLOAT_EQ(clock().currentTime, left);
+  }
 }
 
 // Runs with a chosen environment and restores it.
