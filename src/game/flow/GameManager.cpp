@@ -1,7 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -12,24 +12,6 @@
 #include "game/flow/SavedRecords.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/UiManager.h"
-
-namespace {
-// Why a stored board cannot be rebuilt, or empty when it can: construction
-// needs exactly one saved cell for every grid position.
-std::string SavedBoardFault(const SaveableMap& map) {
-  if (map.width < 3 || map.height < 3 || map.width > 64 || map.height > 64)
-    return "size " + std::to_string(map.width) + " x " + std::to_string(map.height);
-  if (!map.listNode) return "no cells";
-  std::vector<int> seen(static_cast<size_t>(map.width) * map.height, 0);
-  for (const NodeSaveable& n : *map.listNode) {
-    if (n.col < 0 || n.col >= map.width || n.row < 0 || n.row >= map.height)
-      return "a cell outside the grid";
-    if (++seen[static_cast<size_t>(n.col) * map.height + n.row] > 1) return "two cells at one position";
-  }
-  if (map.listNode->size() != seen.size()) return "cells missing";
-  return {};
-}
-}  // namespace
 
 void GameManager::InitLevel(int _level, bool _forceReset) {
   LevelManager* levels = LevelManager::Instance();
@@ -43,23 +25,14 @@ void GameManager::InitLevel(int _level, bool _forceReset) {
   PlayingLevel = _level;
   isReplayLevel = _level < levels->GetCurrentLevel();
 
-  bool resumed = false;
-  if (!_forceReset) {
-    if (auto saved = levels->LoadLevelData(); saved && saved->levelID == _level) {
-      // The stored board comes from outside the program: one that does not
-      // describe a whole grid would leave cells missing, so the level starts
-      // afresh instead.
-      const std::string fault = SavedBoardFault(*saved);
-      if (fault.empty()) {
-        gameGrid->InitMap(*saved);
-        resumed = true;
-      } else {
-        Log::Warning("Level in progress of level " + std::to_string(_level) + " is unusable (" + fault +
-                     "); starting the level afresh");
-      }
-    }
-  }
-  if (!resumed) gameGrid->InitMap(asset);
+  // LoadLevelData yields only a stored board that describes a whole grid; an
+  // unusable one reads as none (with a warning), so the level starts afresh.
+  std::optional<SaveableMap> saved;
+  if (!_forceReset) saved = levels->LoadLevelData();
+  if (saved && saved->levelID == _level)
+    gameGrid->InitMap(*saved);
+  else
+    gameGrid->InitMap(asset);
 
   IsInGamePlay = true;
   GameStated = false;

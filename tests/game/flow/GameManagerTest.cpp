@@ -96,6 +96,9 @@ TEST_F(GameManagerTest, AnUnusableStoredBoardStartsTheLevelAfresh) {
   EXPECT_EQ(grid().GetListActiveItem().size(), 4u);
   EXPECT_EQ(grid().listNode.size(), 24u);
   EXPECT_TRUE(game().IsInGamePlay);
+  EXPECT_TRUE(log.Has(LogLevel::Warning,
+                      "The saved level in progress under \"CURRENT_LEVEL_DATA11111\" is unusable (grid position "
+                      "col 0, row 0 has no cell); there is no level in progress"));
 }
 
 TEST_F(GameManagerTest, WinAdvancesTheCurrentLevelAndOpensTheWinScreenLater) {
