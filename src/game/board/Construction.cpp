@@ -33,6 +33,9 @@ void GameGridManager::InitMap(const SaveableMap& _saved) {
 }
 
 void GameGridManager::InitMap() {
+  // A move of the old board may still be under way (a replay pressed during
+  // the slide, a strike or the settling): it ends here, before its cells go.
+  StopAllRoutines();
   // The old cells go at once, not at the end of the frame: the new ones take
   // their place in the same frame and lookups must not see both.
   if (!listNode.empty()) {

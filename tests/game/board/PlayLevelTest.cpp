@@ -248,3 +248,30 @@ TEST_F(PlayLevelTest, AStrikeThatClearsTheBoardWinsOnce) {
   EXPECT_EQ(Pauses(), 2) << "the end of the slide must not win a second time";
   EXPECT_TRUE(grid->isLockInput);
 }
+
+// A new board built while a move is still under way (a replay pressed during
+// the slide, a strike or the settling) ends the old move: nothing of it runs
+// on the new board's cells.
+TEST_F(PlayLevelTest, ANewBoardMidMoveEndsTheOldMove) {
+  for (int midFrame : {0, 5, 14, 30}) {
+    SCOPED_TRACE(midFrame);
+    SaveableMap map = MapFromRows({"######", "#cc..#", "#aa..#", "#bb.d#", "######"}, GravityDirection::Down);
+    map.time = 60;
+    map.maxTime = 60;
+    for (NodeSaveable& n : *map.listNode)
+      if (n.col == 1 && n.row == 2) n.isHammer = true;
+    Restore(map);
+    Tap(1, 2);
+    Tap(2, 2);
+    Frames(midFrame);
+    Restore({"######", "#ab..#", "#ba..#", "#cc..#", "######"}, GravityDirection::Down, 45);
+    const auto before = Rows();
+    const int pauses = Pauses();
+    Frames(90);
+    EXPECT_EQ(Rows(), before) << "no slide, strike or gravity of the old move";
+    EXPECT_EQ(Pauses(), pauses);
+    EXPECT_FALSE(grid->isLockInput);
+    EXPECT_FALSE(LevelClockRuns()) << "the new clock waits for its first match";
+    EXPECT_FLOAT_EQ(LevelClock(), 45);
+  }
+}
