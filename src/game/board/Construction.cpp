@@ -82,6 +82,8 @@ void GameGridManager::InitMap() {
   }
   matchCount = 0;
   isLockInput = false;
+  moveHoldsClocks = false;
+  clocksHeldElsewhere = false;
 }
 
 Vector2 GameGridManager::CellPosition(int c, int r) const {

@@ -131,6 +131,16 @@ class GameGridManager : public Singleton<GameGridManager> {
   // strike has already taken the win, so the end of the slide must not win
   // a second time.
   bool strikeClearedBoard = false;
+  // A pause screen, the shop or a help video can halt the clocks while a move
+  // plays out. The end of the settling must then leave them halted: the one
+  // who halted them resumes them on closing. Tracked from the board's own
+  // PauseTimer of a match until its settling ends.
+  bool moveHoldsClocks = false;
+  bool clocksHeldElsewhere = false;
+  void OnPauseTimerEvent();
+  void OnContinueTimerEvent();
+  void onStart() override;
+  void onRemoved() override;
 
   // --- completion (Completion.cpp) ---
   bool IsFinished() const;

@@ -230,7 +230,7 @@ GameGridManager::MoveSearchStep GameGridManager::FindMoveOrReshuffle() {
   // Reshuffling such a board for ever would freeze the game: hand it back to
   // the player, who can still use a help or run out of time.
   Log::Warning("No pair can be joined in any arrangement of this board; stopped reshuffling");
-  EventManager::SendSimpleEvent(Events::ContinueTimer);
+  if (!clocksHeldElsewhere) EventManager::SendSimpleEvent(Events::ContinueTimer);
   isLockInput = false;
   return MoveSearchStep::Hopeless;
 }

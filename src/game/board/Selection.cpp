@@ -67,7 +67,10 @@ void GameGridManager::OnSelectNode(Node* node) {
     for (Node* bomb : listBombItem) bomb->BombCooldown(true);
   }
   isLockInput = true;
+  clocksHeldElsewhere = false;
+  moveHoldsClocks = false;  // the board's own pause is not someone else's
   EventManager::SendSimpleEvent(Events::PauseTimer);
+  moveHoldsClocks = true;
   node1Selected->OnSelected(true);
   node->OnSelected(true);
   OnMatch(node1Selected, node);
@@ -188,13 +191,36 @@ Routine GameGridManager::CheckMove() {
   for (;;) {
     switch (FindMoveOrReshuffle()) {
       case MoveSearchStep::PairFound:
-        EventManager::SendSimpleEvent(Events::ContinueTimer);
+        moveHoldsClocks = false;
+        if (!clocksHeldElsewhere) EventManager::SendSimpleEvent(Events::ContinueTimer);
+        clocksHeldElsewhere = false;
         isLockInput = false;
         co_return;
-      case MoveSearchStep::Hopeless: co_return;  // clocks resumed and input unlocked by the search
+      case MoveSearchStep::Hopeless:  // clocks resumed and input unlocked by the search
+        moveHoldsClocks = false;
+        clocksHeldElsewhere = false;
+        co_return;
       case MoveSearchStep::Reshuffled: co_await EndOfFrame(); break;
     }
   }
+}
+
+void GameGridManager::onStart() {
+  EventManager::Connect(Events::PauseTimer, SimpleHandler::Bind(this, &GameGridManager::OnPauseTimerEvent));
+  EventManager::Connect(Events::ContinueTimer, SimpleHandler::Bind(this, &GameGridManager::OnContinueTimerEvent));
+}
+
+void GameGridManager::onRemoved() {
+  EventManager::Disconnect(Events::PauseTimer, SimpleHandler::Bind(this, &GameGridManager::OnPauseTimerEvent));
+  EventManager::Disconnect(Events::ContinueTimer, SimpleHandler::Bind(this, &GameGridManager::OnContinueTimerEvent));
+}
+
+void GameGridManager::OnPauseTimerEvent() {
+  if (moveHoldsClocks) clocksHeldElsewhere = true;
+}
+
+void GameGridManager::OnContinueTimerEvent() {
+  if (moveHoldsClocks) clocksHeldElsewhere = false;
 }
 
 void GameGridManager::AddCoin(int coin) { score += coin; }

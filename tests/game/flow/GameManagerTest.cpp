@@ -244,6 +244,37 @@ TEST_F(GameManagerTest, PauseAndContinueBeforeTheFirstMatchKeepTheNextClockStopp
   }
 }
 
+TEST_F(GameManagerTest, PauseOrShopOpenedDuringAMoveKeepsTheClockHaltedUntilClosed) {
+  struct Case {
+    const char* what;
+    std::function<void()> open, close;
+  };
+  const Case cases[] = {
+      {"pause screen", [&] { game().OnPause(); }, [&] { game().Continue(); }},
+      {"shop", [&] { game().ShowShopInGame(); },
+       [&] { (*LastOpened()->param->Get<std::function<void()>>("close_callback"))(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game().InitLevel(1, true);
+    Tick(0.1f);
+    std::vector<Node*> pair = grid().GetCoupleCanMatch(false);
+    ASSERT_EQ(pair.size(), 2u);
+    pair[0]->OnClick();
+    pair[1]->OnClick();
+    ASSERT_TRUE(grid().isLockInput);
+    Tick(0.05f);  // the pair is still sliding
+    c.open();
+    const float left = clock().currentTime;
+    Tick(2);
+    EXPECT_FALSE(grid().isLockInput) << "the move settled behind the screen";
+    EXPECT_FALSE(clock().cooldown) << "no time runs while the screen is open";
+    EXPECT_FLOAT_EQ(clock().currentTime, left);
+    c.close();
+    EXPECT_TRUE(clock().cooldown);
+  }
+}
+
 // Runs with a chosen environment and restores it.
 class ScopedEnv {
  public:
