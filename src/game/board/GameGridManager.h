@@ -137,6 +137,7 @@ class GameGridManager : public Singleton<GameGridManager> {
   // PauseTimer of a match until its settling ends.
   bool moveHoldsClocks = false;
   bool clocksHeldElsewhere = false;
+  bool listensToClockEvents = false;
   void OnPauseTimerEvent();
   void OnContinueTimerEvent();
   void onStart() override;

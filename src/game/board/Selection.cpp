@@ -206,11 +206,14 @@ Routine GameGridManager::CheckMove() {
 }
 
 void GameGridManager::onStart() {
+  listensToClockEvents = true;
   EventManager::Connect(Events::PauseTimer, SimpleHandler::Bind(this, &GameGridManager::OnPauseTimerEvent));
   EventManager::Connect(Events::ContinueTimer, SimpleHandler::Bind(this, &GameGridManager::OnContinueTimerEvent));
 }
 
 void GameGridManager::onRemoved() {
+  // A board that never ran a frame (the tool's) never connected.
+  if (!listensToClockEvents) return;
   EventManager::Disconnect(Events::PauseTimer, SimpleHandler::Bind(this, &GameGridManager::OnPauseTimerEvent));
   EventManager::Disconnect(Events::ContinueTimer, SimpleHandler::Bind(this, &GameGridManager::OnContinueTimerEvent));
 }

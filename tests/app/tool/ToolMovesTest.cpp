@@ -121,3 +121,21 @@ TEST(ToolHelp, EveryCommandHasHelp) {
   }
   EXPECT_EQ(Tool({"frobnicate"}).code, 2);
 }
+
+// The built tool on a sound board prints its one line and nothing else, on
+// either stream (no log lines from the board's teardown).
+TEST(ToolMoves, TheBuiltToolPrintsOnlyItsLine) {
+  TempDir dir;
+  const std::string file = dir.Write("ring.json", Json(MapFromRows({"######", "#ab.a#", "#ba..#", "######"})).dump());
+  for (const std::string& command : {"moves '" + file + "'", "match '" + file + "' 1 2 4 2"}) {
+    FILE* pipe = popen(("'" PATHPAIR_TOOL_PATH "' " + command + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_TRUE(Json::accept(out)) << out;
+  }
+}
