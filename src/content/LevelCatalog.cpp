@@ -151,6 +151,9 @@ std::vector<std::string> ValidateLevel(const EditableData& d) {
       faults.push_back("bombTimer[" + std::to_string(i) + "]: a bomb clock must be positive, is " +
                        std::to_string(d.bombTimer[i]));
   if (d.numberHammer < 0) faults.push_back("numberHammer: must not be negative, is " + std::to_string(d.numberHammer));
+  // The pictures are drawn below `difficult`; they must stay below the block value.
+  if (d.difficult > kBlockType)
+    faults.push_back("difficult: " + std::to_string(d.difficult) + " is above " + std::to_string(kBlockType));
 
   bool sizesOk = true;
   for (auto [name, v] : {std::pair{"width", d.width}, std::pair{"height", d.height}})

@@ -122,6 +122,10 @@ std::string ValidateBoardMap(const SaveableMap& map) {
       return where + " at col " + std::to_string(n.col) + ", row " + std::to_string(n.row) + " is outside the grid";
     const int kind = static_cast<int>(n.nodeType);
     if (kind < 0 || kind > 3) return where + " has nodeType " + std::to_string(kind) + ", not 0..3";
+    // Pictures are looked up and grouped by their number; one beyond the
+    // block value comes only from a damaged record.
+    if (n.valueType > kBlockType)
+      return where + " has valueType " + std::to_string(n.valueType) + ", above " + std::to_string(kBlockType);
     if (++seen[static_cast<size_t>(n.col) * map.height + n.row] > 1)
       return "grid position col " + std::to_string(n.col) + ", row " + std::to_string(n.row) + " has two cells";
   }

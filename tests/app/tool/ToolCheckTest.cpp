@@ -104,6 +104,7 @@ TEST(ToolCheck, EachFaultIsNamedWithFileAndField) {
       {"small", [](Json& j) { j["width"] = 2; }, nullptr, "width: 2 is outside 3..64"},
       {"large", [](Json& j) { j["height"] = 65; }, nullptr, "height: 65 is outside 3..64"},
       {"gravity", [](Json& j) { j["gravity"] = 39; }, nullptr, "gravity: 39 is not a gravity rule (0..38)"},
+      {"too many pictures", [](Json& j) { j["difficult"] = 5000; }, nullptr, "difficult: 5000 is above 999"},
       {"specials", [](Json& j) { j["bombTimer"] = {9, 9, 9, 9, 9}; j["numberHammer"] = 10; }, nullptr,
        "numberHammer: 5 bombs and 10 hammers need 15 tiles, the board has 14"},
       {"no cells", [](Json& j) { j.erase("serializableNodes"); }, nullptr, "serializableNodes: missing"},

@@ -89,6 +89,10 @@ TEST(ToolMoves, BadInputIsOneLineAndStatusTwo) {
       {"cell outside", withCells([](SaveableMap& m) { (*m.listNode)[0].col = 9; }), "outside the grid"},
       {"missing cell", withCells([](SaveableMap& m) { m.listNode->pop_back(); }), "has no cell"},
       {"two cells", withCells([](SaveableMap& m) { (*m.listNode)[1] = (*m.listNode)[0]; }), "has two cells"},
+      {"huge picture", withCells([](SaveableMap& m) {
+         for (NodeSaveable& n : *m.listNode)
+           if (n.valueType >= 0) n.valueType = 2000000000;
+       }), "above 999"},
   };
   for (const Case& c : cases) {
     const std::string file = dir.Write("bad.json", c.text);

@@ -330,6 +330,8 @@ TEST_F(LevelManagerTest, DamagedLevelInProgressCountsAsAbsent) {
       {"two cells on one position", with([](Json& j) { j["listNode"][3]["row"] = 0; }), "has two cells"},
       {"cell outside the grid", with([](Json& j) { j["listNode"][3]["col"] = 9; }), "outside the grid"},
       {"unknown cell kind", with([](Json& j) { j["listNode"][3]["nodeType"] = 7; }), "nodeType 7"},
+      {"picture beyond the block value", with([](Json& j) { j["listNode"][3]["valueType"] = 2000000000; }),
+       "valueType 2000000000, above 999"},
       {"board too large", with([](Json& j) { j["width"] = 500; }), "width 500"},
       {"board too small", with([](Json& j) { j["height"] = 0; }), "height 0"},
       {"unknown gravity", with([](Json& j) { j["gravity"] = 77; }), "gravity 77"},
