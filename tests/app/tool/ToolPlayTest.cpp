@@ -114,6 +114,22 @@ int RunToolQuietly(const fs::path& dir, const std::string& seed, int killAfterMs
   return status;
 }
 
+// The catalogue is tuned so that a player who takes the first pair the search
+// finds wins every level, without three stars on every one.
+TEST(ToolPlayTest, TheAutoplayWinsEveryCatalogueLevel) {
+  const fs::path dir = FreshDir("pp_play_catalogue");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunTool({"play", "--data-dir", dir.string(), "--seed", "1", "--levels", "1-40"}, out, err), kExitOk)
+      << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("played 40 levels: 40 won, 0 lost, 0 stuck"), std::string::npos) << text;
+  int threeStars = 0;
+  for (size_t at = 0; (at = text.find(" stars 3 ", at)) != std::string::npos; ++at) ++threeStars;
+  EXPECT_GT(threeStars, 0) << text;
+  EXPECT_LT(threeStars, 40) << text;
+  fs::remove_all(dir);
+}
+
 TEST(ToolPlayTest, KilledRunsNeverDamageTheStoreNorLoseProgress) {
   const fs::path dir = FreshDir("pp_play_kill");
   // Kill moments spread over the first one and a half seconds of each run: a
