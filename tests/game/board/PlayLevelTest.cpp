@@ -1,6 +1,7 @@
 // Playing boards through taps on simulated frames: the lock, the slide, the
 // points, the settling with gravity, the clocks, bombs and hammers.
 #include <algorithm>
+#include <stdexcept>
 
 #include "BoardSceneFixture.h"
 #include "engine/Visuals.h"
@@ -10,6 +11,23 @@
 namespace {
 class PlayLevelTest : public BoardSceneTest {
  protected:
+  // A saved level in progress with a full one-minute clock.
+  static SaveableMap Level(const std::vector<std::string>& rows, GravityDirection gravity = GravityDirection::None) {
+    SaveableMap map = MapFromRows(rows, gravity);
+    map.time = 60;
+    map.maxTime = 60;
+    return map;
+  }
+  static NodeSaveable& Cell(SaveableMap& map, int c, int r) {
+    for (NodeSaveable& n : *map.listNode)
+      if (n.col == c && n.row == r) return n;
+    throw std::out_of_range("no such cell");
+  }
+  static void SetBomb(SaveableMap& map, int c, int r, int left, int total) {
+    Cell(map, c, r).bombTime = left;
+    Cell(map, c, r).bombTotalTime = total;
+  }
+  static void SetHammer(SaveableMap& map, int c, int r) { Cell(map, c, r).isHammer = true; }
   float LevelClock() { return refs.levelClock->currentTime; }
   bool LevelClockRuns() { return refs.levelClock->cooldown; }
   // Frames until the pair vanishes, counted from the tap.
@@ -156,14 +174,8 @@ TEST_F(PlayLevelTest, SelectionMovesAndOnlyAFailedPairSounds) {
 }
 
 TEST_F(PlayLevelTest, ABombCountsFromTheFirstMatchAndEndsTheLevel) {
-  SaveableMap map = MapFromRows({"######", "#....#", "#aabb#", "#....#", "######"});
-  map.time = 60;
-  map.maxTime = 60;
-  for (NodeSaveable& n : *map.listNode)
-    if (n.col == 4 && n.row == 2) {
-      n.bombTime = 3;
-      n.bombTotalTime = 10;
-    }
+  SaveableMap map = Level({"######", "#....#", "#aabb#", "#....#", "######"});
+  SetBomb(map, 4, 2, 3, 10);
   Restore(map);
   Node* bomb = At(4, 2);
   ASSERT_TRUE(bomb->IsBomb);
@@ -187,14 +199,8 @@ TEST_F(PlayLevelTest, ABombCountsFromTheFirstMatchAndEndsTheLevel) {
 }
 
 TEST_F(PlayLevelTest, MatchingTheBombTileDefusesIt) {
-  SaveableMap map = MapFromRows({"######", "#....#", "#aabb#", "#....#", "######"});
-  map.time = 60;
-  map.maxTime = 60;
-  for (NodeSaveable& n : *map.listNode)
-    if (n.col == 4 && n.row == 2) {
-      n.bombTime = 1;
-      n.bombTotalTime = 1;
-    }
+  SaveableMap map = Level({"######", "#....#", "#aabb#", "#....#", "######"});
+  SetBomb(map, 4, 2, 1, 1);
   Restore(map);
   Tap(3, 2);
   Tap(4, 2);
@@ -207,11 +213,8 @@ TEST_F(PlayLevelTest, MatchingTheBombTileDefusesIt) {
 }
 
 TEST_F(PlayLevelTest, AHammerStrikesAFurtherPair) {
-  SaveableMap map = MapFromRows({"######", "#cc..#", "#aa..#", "#bb..#", "######"});
-  map.time = 60;
-  map.maxTime = 60;
-  for (NodeSaveable& n : *map.listNode)
-    if (n.col == 1 && n.row == 2) n.isHammer = true;
+  SaveableMap map = Level({"######", "#cc..#", "#aa..#", "#bb..#", "######"});
+  SetHammer(map, 1, 2);
   Restore(map);
   Tap(1, 2);
   Tap(2, 2);
@@ -232,11 +235,8 @@ TEST_F(PlayLevelTest, AHammerStrikesAFurtherPair) {
 }
 
 TEST_F(PlayLevelTest, AStrikeThatClearsTheBoardWinsOnce) {
-  SaveableMap map = MapFromRows({"######", "#....#", "#aa..#", "#bb..#", "######"});
-  map.time = 60;
-  map.maxTime = 60;
-  for (NodeSaveable& n : *map.listNode)
-    if (n.col == 2 && n.row == 2) n.isHammer = true;
+  SaveableMap map = Level({"######", "#....#", "#aa..#", "#bb..#", "######"});
+  SetHammer(map, 2, 2);
   Restore(map);
   Tap(1, 2);
   Tap(2, 2);
@@ -255,11 +255,8 @@ TEST_F(PlayLevelTest, AStrikeThatClearsTheBoardWinsOnce) {
 TEST_F(PlayLevelTest, ANewBoardMidMoveEndsTheOldMove) {
   for (int midFrame : {0, 5, 14, 30}) {
     SCOPED_TRACE(midFrame);
-    SaveableMap map = MapFromRows({"######", "#cc..#", "#aa..#", "#bb.d#", "######"}, GravityDirection::Down);
-    map.time = 60;
-    map.maxTime = 60;
-    for (NodeSaveable& n : *map.listNode)
-      if (n.col == 1 && n.row == 2) n.isHammer = true;
+    SaveableMap map = Level({"######", "#cc..#", "#aa..#", "#bb.d#", "######"}, GravityDirection::Down);
+    SetHammer(map, 1, 2);
     Restore(map);
     Tap(1, 2);
     Tap(2, 2);
