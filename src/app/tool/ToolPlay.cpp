@@ -88,16 +88,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
   return o;
 }
 
-// The tile values of the board in list order: a reshuffle deals them anew
-// while the cells stay, which is how it is told apart from gravity (gravity
-// moves cells, each keeping its value).
-std::vector<int> TileValues(const GameGridManager& grid) {
-  std::vector<int> v;
-  v.reserve(grid.listNode.size());
-  for (const Node* n : grid.listNode) v.push_back(n->type);
-  return v;
-}
-
 struct LevelResult {
   bool finished = false;  // won or lost (false: stopped by a quit request)
   bool won = false;
@@ -122,8 +112,6 @@ LevelResult PlayLevel(GameScene& g, int level) {
   GameGridManager& grid = *g.grid;
   Node* secondTap = nullptr;
   double now = 0, nextTap = kTapDelay;
-  std::vector<int> lastValues = TileValues(grid);
-  bool wasLocked = false;
 
   for (; now < kLevelTimeLimit; now += kFrame) {
     if (g_quitRequested) return r;
@@ -142,26 +130,12 @@ LevelResult PlayLevel(GameScene& g, int level) {
         r.coins = Get(*opened.param, WinScreen::keyCoin) + Get(*opened.param, WinScreen::keyCoinBonus) +
                   Get(*opened.param, WinScreen::keyCoinBonusTime);
       r.matches = grid.matchCount;
+      r.reshuffles = grid.automaticReshuffles;
       if (grid.cooldownTimer) r.secondsUsed = grid.cooldownTimer->totalTime - grid.cooldownTimer->currentTime;
       return r;
     }
 
-    std::vector<int> values = TileValues(grid);
-    if (grid.isLockInput) {
-      // While the board settles no tile leaves it, so a change of values
-      // between two frames of one settling is a reshuffle.
-      if (wasLocked && values != lastValues && grid.GetListActiveItem().size() > 0) {
-        int before = 0, after = 0;
-        for (int v : lastValues) before += v >= 0;
-        for (int v : values) after += v >= 0;
-        if (before == after) ++r.reshuffles;
-      }
-      wasLocked = true;
-      lastValues = std::move(values);
-      continue;
-    }
-    wasLocked = false;
-    lastValues = std::move(values);
+    if (grid.isLockInput) continue;
     if (!g.game->IsInGamePlay || now < nextTap) continue;
 
     if (secondTap) {
@@ -180,6 +154,7 @@ LevelResult PlayLevel(GameScene& g, int level) {
         r.score = grid.score;
         r.stars = grid.GetStar();
         r.matches = grid.matchCount;
+        r.reshuffles = grid.automaticReshuffles;
         return r;
       }
     }

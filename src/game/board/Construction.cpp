@@ -81,6 +81,7 @@ void GameGridManager::InitMap() {
     gamePlayUI->UpdateScore(score);
   }
   matchCount = 0;
+  automaticReshuffles = 0;
   isLockInput = false;
   moveHoldsClocks = false;
   clocksHeldElsewhere = false;

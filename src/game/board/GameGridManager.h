@@ -210,6 +210,7 @@ class GameGridManager : public Singleton<GameGridManager> {
   bool DealJoinablePair();
   int maxRandomReshuffles = 8;
   int deadBoardReshuffles = 0;  // random deals since the last pair was found
+  int automaticReshuffles = 0;  // every deal of the settling since the board was built
 
  private:
   // Deals the nodes' contents among themselves in a random permutation.

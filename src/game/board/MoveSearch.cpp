@@ -220,11 +220,15 @@ GameGridManager::MoveSearchStep GameGridManager::FindMoveOrReshuffle() {
   if (HasPictureOnTwoTiles(listNode)) {
     if (deadBoardReshuffles < maxRandomReshuffles) {
       ++deadBoardReshuffles;
+      ++automaticReshuffles;
       TryShuffleItem();
       return MoveSearchStep::Reshuffled;
     }
     deadBoardReshuffles = 0;
-    if (DealJoinablePair()) return MoveSearchStep::Reshuffled;
+    if (DealJoinablePair()) {
+      ++automaticReshuffles;
+      return MoveSearchStep::Reshuffled;
+    }
   }
   deadBoardReshuffles = 0;
   // Reshuffling such a board for ever would freeze the game: hand it back to

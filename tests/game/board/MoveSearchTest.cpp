@@ -273,6 +273,7 @@ TEST(DeadBoard, SettlingEndsWithinTheBoundWithAPair) {
       b.Frames(1);
     }
     EXPECT_EQ(step, GameGridManager::MoveSearchStep::PairFound);
+    EXPECT_EQ(g.automaticReshuffles, calls) << "every deal is counted for the player's statistics";
     EXPECT_EQ(g.deadBoardReshuffles, 0) << "the next dead board starts a fresh count";
   }
 }
