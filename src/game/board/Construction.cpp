@@ -167,18 +167,7 @@ void GameGridManager::SetTypeForLoadedMap() {
       node->UpdateSprite();
       continue;
     }
-    node->SetHammer(saved->isHammer);
-    if (saved->isHammer) listHammerItem.push_back(node);
-    if (saved->bombTime < 0) {
-      node->SetBommb(false, 0, 0, nullptr);
-    } else {
-      node->SetBommb(true, static_cast<float>(saved->bombTime), static_cast<float>(saved->bombTotalTime),
-                     [this](Node* n) { OnBombEndtime(n); });
-      listBombItem.push_back(node);
-    }
-    node->SetNodeType(saved->nodeType);
-    node->SetType(saved->valueType);
-    node->UpdateSprite();
+    ApplySnapshot(node, *saved);
   }
 }
 

@@ -215,7 +215,13 @@ class GameGridManager : public Singleton<GameGridManager> {
  private:
   // Deals the nodes' contents among themselves in a random permutation.
   void DealOut(const std::vector<Node*>& _nodes);
-  void DealSnapshot(Node* _node, const NodeSaveable& _snapshot);
+  // Puts a saved cell's contents on a cell: hammer, bomb, kind, picture; the
+  // cell joins listHammerItem / listBombItem. Restores and shuffles share it.
+  void ApplySnapshot(Node* _node, const NodeSaveable& _snapshot);
+  // Every cell holding a tile or a block, in board order.
+  std::vector<Node*> OccupiedCells() const;
+  // The hit effect on a cell's spot.
+  void SpawnHitEffect(Node* node);
 
  public:
 

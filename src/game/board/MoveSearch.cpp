@@ -109,7 +109,7 @@ std::vector<Node*> GameGridManager::GetCoupleCanMatch(bool _shuffle) {
   return {};
 }
 
-void GameGridManager::DealSnapshot(Node* _node, const NodeSaveable& _snapshot) {
+void GameGridManager::ApplySnapshot(Node* _node, const NodeSaveable& _snapshot) {
   _node->SetHammer(_snapshot.isHammer);
   if (_snapshot.isHammer) listHammerItem.push_back(_node);
   if (_snapshot.bombTime < 0) {
@@ -130,18 +130,22 @@ void GameGridManager::DealOut(const std::vector<Node*>& _nodes) {
   for (const Node* n : _nodes) pool.emplace_back(*n);
   for (Node* n : _nodes) {
     const int i = Random::Range(0, static_cast<int>(pool.size()));
-    DealSnapshot(n, pool[i]);
+    ApplySnapshot(n, pool[i]);
     pool.erase(pool.begin() + i);
   }
+}
+
+std::vector<Node*> GameGridManager::OccupiedCells() const {
+  std::vector<Node*> nodes;
+  for (Node* n : listNode)
+    if (n->type >= 0) nodes.push_back(n);
+  return nodes;
 }
 
 void GameGridManager::TryShuffleItem() {
   listBombItem.clear();
   listHammerItem.clear();
-  std::vector<Node*> nodes;
-  for (Node* n : listNode)
-    if (n->type >= 0) nodes.push_back(n);
-  DealOut(nodes);
+  DealOut(OccupiedCells());
 }
 
 void GameGridManager::ShuffleItem() {
@@ -153,9 +157,7 @@ void GameGridManager::ShuffleItem() {
 void GameGridManager::OnShuffling() { ShuffleItem(); }
 
 bool GameGridManager::DealJoinablePair() {
-  std::vector<Node*> nodes;
-  for (Node* n : listNode)
-    if (n->type >= 0) nodes.push_back(n);
+  const std::vector<Node*> nodes = OccupiedCells();
   std::vector<NodeSaveable> pool;
   pool.reserve(nodes.size());
   for (const Node* n : nodes) pool.emplace_back(*n);
@@ -200,12 +202,12 @@ bool GameGridManager::DealJoinablePair() {
   listHammerItem.clear();
   for (Node* n : nodes) {
     if (n == first) {
-      DealSnapshot(n, forFirst);
+      ApplySnapshot(n, forFirst);
     } else if (n == second) {
-      DealSnapshot(n, forSecond);
+      ApplySnapshot(n, forSecond);
     } else {
       const int i = Random::Range(0, static_cast<int>(pool.size()));
-      DealSnapshot(n, pool[i]);
+      ApplySnapshot(n, pool[i]);
       pool.erase(pool.begin() + i);
     }
   }

@@ -142,12 +142,14 @@ void GameGridManager::DrawLine(const std::vector<Node*>& path, Node* node1, Node
   (*slide)();
 }
 
+void GameGridManager::SpawnHitEffect(Node* node) {
+  if (!effectHit) return;
+  SceneObject* fx = Instantiate(effectHit, node->sceneObject()->parent());
+  fx->localPosition = node->mapPos;
+}
+
 void GameGridManager::InitEffect(Node* node, int coin) {
-  SceneObject* parent = node->sceneObject()->parent();
-  if (effectHit) {
-    SceneObject* fx = Instantiate(effectHit, parent);
-    fx->localPosition = node->mapPos;
-  }
+  SpawnHitEffect(node);
   node->CoinFly(coin, coinTargetPos);
   InitFairy(node);
   PlaySound(&AudioManager::soundCreateFairy);
@@ -168,10 +170,7 @@ void GameGridManager::InitFairy(Node* node) {
 void GameGridManager::DestroyItem(Node* node, int coin, bool showHitEffect) {
   node->SetType(kNoTile);
   node->DisactiveBomb();
-  if (showHitEffect && effectHit) {
-    SceneObject* fx = Instantiate(effectHit, node->sceneObject()->parent());
-    fx->localPosition = node->mapPos;
-  }
+  if (showHitEffect) SpawnHitEffect(node);
   node->CoinFly(coin, coinTargetPos);
   node->UpdateSprite();
 }
