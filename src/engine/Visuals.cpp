@@ -7,3 +7,21 @@ void Button::Click() {
   if (target_ && !target_->IsAlive()) return;
   call_(target_);
 }
+
+float ScrollView::MaxOffset() const {
+  const float view = sceneObject() ? sceneObject()->size.y : 0;
+  return contentHeight > view ? contentHeight - view : 0;
+}
+
+void ScrollView::ScrollBy(float dy) { ScrollTo(offset_ + dy); }
+
+void ScrollView::ScrollTo(float offset) {
+  if (!content) return;
+  // The content's authored position is its top at offset 0.
+  if (!placed_) {
+    contentTop_ = content->localPosition.y;
+    placed_ = true;
+  }
+  offset_ = offset < 0 ? 0 : (offset > MaxOffset() ? MaxOffset() : offset);
+  content->localPosition.y = contentTop_ + offset_;
+}

@@ -14,6 +14,11 @@ class Image : public Component {
   std::string sprite;  // picture id; empty draws nothing
   Color color;
   bool filled = false;  // draw only fillAmount of the width
+  // Nine-slice drawing: the corners of the sprite keep this size (canvas
+  // units) while the middle stretches, so one rounded panel serves every size.
+  // 0 stretches the whole sprite.
+  float sliceBorder = 0;
+  bool preserveAspect = false;  // fit inside the rectangle without distortion
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float v) { fillAmount_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
 
@@ -25,10 +30,41 @@ class Text : public Component {
  public:
   PP_COMPONENT(Text)
   enum class Align { Left, Center, Right };
+  enum class Font { Rounded, Sans };  // titles, numbers, buttons / long text
   std::string text;
   float fontSize = 48;
   Color color;
   Align align = Align::Center;
+  Font font = Font::Rounded;
+  bool wrap = false;  // break lines at the rectangle's width
+};
+
+// Clips everything below its object to its object's rectangle.
+class RectMask : public Component {
+ public:
+  PP_COMPONENT(RectMask)
+};
+
+// A vertical list that scrolls: `content` moves inside this object's
+// rectangle, which clips it. offset 0 shows the top of the content.
+class ScrollView : public Component {
+ public:
+  PP_COMPONENT(ScrollView)
+  SceneObject* content = nullptr;
+  float contentHeight = 0;  // canvas units
+  float offset() const { return offset_; }
+  float MaxOffset() const;
+  // Moves the content by dy canvas units (positive shows what lies below),
+  // clamped to the content.
+  void ScrollBy(float dy);
+  void ScrollTo(float offset);
+  void onStart() override { ScrollTo(offset_); }
+  void VisitRefs(RefVisitor& v) override { v("content", content); }
+
+ private:
+  float offset_ = 0;
+  float contentTop_ = 0;
+  bool placed_ = false;
 };
 
 // Multiplies the alpha of everything below its object.
