@@ -63,8 +63,11 @@ void GameGridManager::InitMap() {
   RebuildGridIndex();
 
   score = mapData.score;
-  strikeClearedBoard = false;
+  movePointsPending = 0;
+  automaticReshuffles = 0;
+  deadBoardReshuffles = 0;
   SetTypeForNode();
+  OfferFirstMove();
 
   // Set but stopped: the clock starts with the first match. The clock is the
   // previous board's too: a pause left over from it (the last match of a win,
@@ -81,7 +84,6 @@ void GameGridManager::InitMap() {
     gamePlayUI->UpdateScore(score);
   }
   matchCount = 0;
-  automaticReshuffles = 0;
   isLockInput = false;
   moveHoldsClocks = false;
   clocksHeldElsewhere = false;

@@ -127,10 +127,13 @@ class GameGridManager : public Singleton<GameGridManager> {
   // Slide times of the removal animation.
   static constexpr float kStraightSlideTime = 0.2f;
   static constexpr float kLegSlideTime = 0.15f;
-  // Set when a hammer strike of the current match empties the board: the
-  // strike has already taken the win, so the end of the slide must not win
-  // a second time.
-  bool strikeClearedBoard = false;
+  // Parts of the current match whose points have not been counted yet: the
+  // slide of the pair and each struck tile until its hammer lands. A board
+  // the move empties is won only when the last of them has counted, so the
+  // result holds every point of the move, and it is won once.
+  int movePointsPending = 0;
+  // A struck tile's hammer has landed and counted its point.
+  void OnStrikeLanded();
   // A pause screen, the shop or a help video can halt the clocks while a move
   // plays out. The end of the settling must then leave them halted: the one
   // who halted them resumes them on closing. Tracked from the board's own
@@ -200,7 +203,7 @@ class GameGridManager : public Singleton<GameGridManager> {
   //   Reshuffled  no pair yet, the board was dealt again; wait to the end of
   //               the frame and call again.
   //   Hopeless    no arrangement of these tiles holds a pair; a warning was
-  //               logged, ContinueTimer sent and input unlocked already.
+  //               logged and the board goes back to the player as it is.
   // After maxRandomReshuffles random deals in a row it deals a joinable pair
   // on purpose, so the loop ends within maxRandomReshuffles + 2 calls.
   enum class MoveSearchStep { PairFound, Reshuffled, Hopeless };
@@ -208,6 +211,10 @@ class GameGridManager : public Singleton<GameGridManager> {
   // Deals the tiles and blocks again so that two equal tiles sit on cells a
   // path joins. False, with the board untouched, when no arrangement can.
   bool DealJoinablePair();
+  // A board just built, dealt or restored, offers a move before the first
+  // tap: the same search and bounded reshuffle as the settling, run at once
+  // (the clocks wait for the first match, so nothing would ever unstick it).
+  void OfferFirstMove();
   int maxRandomReshuffles = 8;
   int deadBoardReshuffles = 0;  // random deals since the last pair was found
   int automaticReshuffles = 0;  // every deal of the settling since the board was built

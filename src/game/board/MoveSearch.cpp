@@ -233,12 +233,18 @@ GameGridManager::MoveSearchStep GameGridManager::FindMoveOrReshuffle() {
     }
   }
   deadBoardReshuffles = 0;
-  // Reshuffling such a board for ever would freeze the game: hand it back to
+  // Reshuffling such a board for ever would freeze the game: it goes back to
   // the player, who can still use a help or run out of time.
   Log::Warning("No pair can be joined in any arrangement of this board; stopped reshuffling");
-  if (!clocksHeldElsewhere) EventManager::SendSimpleEvent(Events::ContinueTimer);
-  isLockInput = false;
   return MoveSearchStep::Hopeless;
+}
+
+void GameGridManager::OfferFirstMove() {
+  // Asked in board order first: that draws no random number, so a board
+  // that already offers a move is dealt exactly as before.
+  if (!HasPictureOnTwoTiles(listNode) || !GetCoupleCanMatch(false).empty()) return;
+  while (FindMoveOrReshuffle() == MoveSearchStep::Reshuffled) {
+  }
 }
 
 void GameGridManager::OnFindMove() {

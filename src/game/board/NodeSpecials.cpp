@@ -43,21 +43,34 @@ void Node::SetHammer(bool _isHammer) {
 }
 
 void Node::OnDestroyByHammer() {
-  if (!hammerTemplate || !sceneObject()) return;
-  SceneObject* hammer = Instantiate(hammerTemplate, sceneObject()->parent());
-  hammer->localPosition = sceneObject()->localPosition;
-  if (HammerItem* item = hammer->GetComponent<HammerItem>()) {
-    // The hammer lives beside the cell and may outlast it when the next
-    // board is built during its swing.
-    std::weak_ptr<void> alive = LifeToken();
-    item->SetHitCallback([this, alive] {
-      if (!alive.expired() && IsAlive()) OnHammerHit();
-    });
+  if (!sceneObject()) return;
+  HammerItem* item = nullptr;
+  SceneObject* hammer = nullptr;
+  if (hammerTemplate) {
+    hammer = Instantiate(hammerTemplate, sceneObject()->parent());
+    hammer->localPosition = sceneObject()->localPosition;
+    item = hammer->GetComponent<HammerItem>();
   }
+  if (!item || !item->hammerAnim) {
+    // No swing to wait for: the strike lands at once, so its point counts
+    // and a board it empties is still won.
+    if (hammer) Destroy(hammer);
+    OnHammerHit();
+    return;
+  }
+  // The hammer lives beside the cell and may outlast it when the next board
+  // is built during its swing.
+  std::weak_ptr<void> alive = LifeToken();
+  item->SetHitCallback([this, alive] {
+    if (!alive.expired() && IsAlive()) OnHammerHit();
+  });
   hammer->SetActive(true);
 }
 
 void Node::OnHammerHit() {
   UpdateSprite();
-  if (GameGridManager* grid = GameGridManager::Instance()) grid->InitEffect(this, 1);
+  if (GameGridManager* grid = GameGridManager::Instance()) {
+    grid->InitEffect(this, 1);
+    grid->OnStrikeLanded();
+  }
 }

@@ -78,16 +78,8 @@ void GameGridManager::OnSelectNode(Node* node) {
 
 void GameGridManager::OnMatch(Node* node1, Node* node2) {
   const std::vector<Node*> struck = GetDestroyByHamer(node1, node2);
-  strikeClearedBoard = false;
-  if (!struck.empty()) {
-    // The strike takes its win at the end of this frame when it leaves
-    // nothing else on the board.
-    size_t left = 0;
-    for (Node* n : GetListActiveItem())
-      if (n != node1 && n != node2 && std::find(struck.begin(), struck.end(), n) == struck.end()) ++left;
-    strikeClearedBoard = left == 0;
-    StartRoutine(coDestroyByHammer(struck));
-  }
+  movePointsPending = 1 + static_cast<int>(struck.size());
+  if (!struck.empty()) StartRoutine(coDestroyByHammer(struck));
   node1->SetType(kNoTile);
   node2->SetType(kNoTile);
   node1->DisactiveBomb();
@@ -136,6 +128,7 @@ void GameGridManager::DrawLine(const std::vector<Node*>& path, Node* node1, Node
     anim->node1->UpdateSprite();
     anim->node2->UpdateSprite();
     InitEffect(anim->node2, anim->addCoin);
+    if (movePointsPending > 0) --movePointsPending;
     MoveComplete();
   };
   // Each leg's callback keeps the chain alive until the last one has run.
@@ -176,10 +169,16 @@ void GameGridManager::DestroyItem(Node* node, int coin, bool showHitEffect) {
 }
 
 void GameGridManager::MoveComplete() {
-  const bool finished = IsFinished();
-  if (!finished) StartRoutine(CheckMove());
-  if (finished && strikeClearedBoard) return;  // the strike took the win already
+  if (!IsFinished()) StartRoutine(CheckMove());
+  // A hammer still in the air owes the move its points: the last one to land
+  // takes the win.
+  if (movePointsPending > 0) return;
   CheckFinishLevel();
+}
+
+void GameGridManager::OnStrikeLanded() {
+  if (movePointsPending <= 0) return;
+  if (--movePointsPending == 0) CheckFinishLevel();
 }
 
 Routine GameGridManager::CheckMove() {
@@ -190,14 +189,11 @@ Routine GameGridManager::CheckMove() {
   for (;;) {
     switch (FindMoveOrReshuffle()) {
       case MoveSearchStep::PairFound:
+      case MoveSearchStep::Hopeless:  // the board goes back to the player all the same
         moveHoldsClocks = false;
         if (!clocksHeldElsewhere) EventManager::SendSimpleEvent(Events::ContinueTimer);
         clocksHeldElsewhere = false;
         isLockInput = false;
-        co_return;
-      case MoveSearchStep::Hopeless:  // clocks resumed and input unlocked by the search
-        moveHoldsClocks = false;
-        clocksHeldElsewhere = false;
         co_return;
       case MoveSearchStep::Reshuffled: co_await EndOfFrame(); break;
     }

@@ -55,5 +55,6 @@ Routine GameGridManager::coDestroyByHammer(std::vector<Node*> listDestroy) {
     n->DisactiveBomb();
     n->OnDestroyByHammer();
   }
-  CheckFinishLevel();
+  // The win, when the strike empties the board, waits for its points: it is
+  // taken when the last struck tile's hammer lands (OnStrikeLanded).
 }

@@ -160,6 +160,31 @@ TEST_F(ConstructionTest, NewBoardPlacesSpecialsAndSetsTheClockStopped) {
   EXPECT_FALSE(grid->isLockInput);
 }
 
+// Four tiles of two pictures in a 2 x 2 block: dealt with both pairs on the
+// diagonals, no pair joins, and nothing but the first match would ever
+// reshuffle. A board just built, dealt or restored, offers a move at once.
+TEST_F(ConstructionTest, ANewBoardAlwaysOffersAMove) {
+  const std::vector<std::string> block = {"######", "#oo..#", "#oo..#", "######"};
+  int reshuffled = 0;
+  for (uint64_t seed = 0; seed < 40; ++seed) {
+    Random::InitState(seed);
+    grid->InitMap(Asset(block, 2));
+    EXPECT_FALSE(grid->GetCoupleCanMatch(false).empty()) << "dealt, seed " << seed;
+    reshuffled += grid->automaticReshuffles > 0;
+  }
+  EXPECT_GT(reshuffled, 0) << "some seeds deal the diagonals, or this shows nothing";
+
+  SaveableMap diagonals = MapFromRows({"######", "#ba..#", "#ab..#", "######"});
+  diagonals.levelID = 3;
+  diagonals.time = diagonals.maxTime = 60;
+  grid->InitMap(diagonals);
+  EXPECT_FALSE(grid->GetCoupleCanMatch(false).empty()) << "restored";
+  EXPECT_GT(grid->automaticReshuffles, 0);
+  Seconds(1);
+  EXPECT_FALSE(grid->isLockInput);
+  EXPECT_FALSE(refs.levelClock->cooldown) << "the clock still waits for the first match";
+}
+
 TEST_F(ConstructionTest, RestoresASavedBoardAsItWas) {
   SaveableMap map = MapFromRows({"######", "#ab.X#", "#_cab#", "######"}, GravityDirection::Left);
   map.time = 42;

@@ -293,6 +293,9 @@ TEST(DeadBoard, NoArrangementHoldsAPairGivesTheBoardBack) {
   LogCapture log;
   EXPECT_EQ(g.FindMoveOrReshuffle(), GameGridManager::MoveSearchStep::Hopeless);
   EXPECT_TRUE(log.Has(LogLevel::Warning, "No pair can be joined in any arrangement of this board; stopped reshuffling"));
+  // The settling hands such a board back to the player.
+  g.StartRoutine(g.CheckMove());
+  b.Frames(2);
   EXPECT_FALSE(g.isLockInput);
   EXPECT_TRUE(clock->cooldown) << "the clocks run again";
   EXPECT_EQ(b.Rows(), rows) << "nothing is reshuffled in vain";

@@ -7,6 +7,8 @@
 #include "engine/Visuals.h"
 #include "game/board/BombHammer.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/WinScreen.h"
 
 namespace {
 class PlayLevelTest : public BoardSceneTest {
@@ -146,11 +148,12 @@ TEST_F(PlayLevelTest, SlideTakesPointTwoStraightAndPointOneFivePerLeg) {
 }
 
 TEST_F(PlayLevelTest, SelectionMovesAndOnlyAFailedPairSounds) {
-  // The two a tiles cannot be joined within two turns.
+  // The two a tiles cannot be joined within two turns (the c pair at the
+  // bottom right is the board's move).
   Restore({"######",
            "#bcda#",
            "#cbeb#",
-           "#adce#",
+           "#adcc#",
            "######"});
   auto selected = [&](int c, int r) { return At(c, r)->selectedObj->activeSelf(); };
   Tap(1, 1);
@@ -234,19 +237,54 @@ TEST_F(PlayLevelTest, AHammerStrikesAFurtherPair) {
   EXPECT_EQ(Pauses(), pauses + 2) << "the match and the win";
 }
 
-TEST_F(PlayLevelTest, AStrikeThatClearsTheBoardWinsOnce) {
+// The strike empties the board, but the win waits until every point of the
+// move has counted: the pair's at the end of its slide, each struck tile's
+// when its hammer lands. It is taken once, with all of them.
+TEST_F(PlayLevelTest, AStrikeThatClearsTheBoardWinsOnceWithEveryPoint) {
   SaveableMap map = Level({"######", "#....#", "#aa..#", "#bb..#", "######"});
   SetHammer(map, 2, 2);
+  map.levelID = 1;
+  map.scoreFor1Star = 2;
+  map.scoreFor2Star = 3;
+  map.scoreFor3Star = 4;
   Restore(map);
   Tap(1, 2);
   Tap(2, 2);
   EXPECT_EQ(Pauses(), 1);
   Frames(1);
-  EXPECT_TRUE(grid->IsFinished());
-  EXPECT_EQ(Pauses(), 2) << "the strike took the win";
-  Seconds(1);
-  EXPECT_EQ(Pauses(), 2) << "the end of the slide must not win a second time";
+  EXPECT_TRUE(grid->IsFinished()) << "the struck tiles are holes at the end of the tap's frame";
+  Seconds(3);
+  EXPECT_EQ(Pauses(), 2) << "one win";
   EXPECT_TRUE(grid->isLockInput);
+  EXPECT_EQ(grid->score, 4) << "2 for the pair, 1 for each struck tile";
+
+  const ScreenParams* win = nullptr;
+  for (const auto& opened : ui->listOpened)
+    if (opened.screen == ui->winPopup && opened.param) {
+      EXPECT_EQ(win, nullptr) << "the win screen opens once";
+      win = &*opened.param;
+    }
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(*win->Get<int>(WinScreen::keyScore), 4);
+  EXPECT_EQ(*win->Get<int>(WinScreen::keyStar), 3);
+  EXPECT_EQ(*win->Get<int>(WinScreen::keyCoin), map.coin3Star);
+  const auto record = levels->LoadLevelFinishedData(1);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->bestScore, 4);
+  EXPECT_EQ(record->star, 3);
+}
+
+// Without a swing to wait for, a strike lands at once and still wins.
+TEST_F(PlayLevelTest, AStrikeWithoutAHammerTemplateStillCountsAndWins) {
+  SaveableMap map = Level({"######", "#....#", "#aa..#", "#bb..#", "######"});
+  SetHammer(map, 2, 2);
+  Restore(map);
+  for (Node* n : grid->listNode) n->hammerTemplate = nullptr;
+  Tap(1, 2);
+  Tap(2, 2);
+  Seconds(3);
+  EXPECT_EQ(grid->score, 4);
+  EXPECT_EQ(Pauses(), 2) << "the match and the win";
 }
 
 // A new board built while a move is still under way (a replay pressed during
