@@ -32,12 +32,13 @@ class MemoryPrefs : public PrefsStore {
 
   int flushCount = 0;
 
- private:
   struct Value {
     bool isInt = false;
     int i = 0;
     std::string s;
   };
+
+ private:
   std::unordered_map<std::string, Value> values_;
 };
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <map>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -113,12 +115,127 @@ struct StatementUse {
     sqlite3_clear_bindings(st);
   }
 };
+
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+// SQLite's quick check of the whole file: the b-trees, their pages and
+// records (not the payloads' meaning). Empty when sound, else its first
+// complaint.
+std::string QuickCheckFault(sqlite3* db) {
+  std::string answer, error;
+  if (!QueryText(db, "PRAGMA quick_check(1)", answer, error)) return error.empty() ? "unreadable" : error;
+  return answer == "ok" ? std::string() : answer;
+}
+
+// One stored row, with the kind of value it held.
+struct SavedRow {
+  int type = SQLITE_NULL;
+  sqlite3_int64 i = 0;
+  double f = 0;
+  std::string bytes;
+};
+
+// Every row of the prefs table that can still be read: a scan forwards until
+// the first damaged page and one backwards until the last, so a damaged page
+// in the middle loses only the rows it holds.
+std::map<std::string, SavedRow> ReadableRows(sqlite3* db) {
+  std::map<std::string, SavedRow> rows;
+  for (const char* sql : {"SELECT key, value FROM prefs ORDER BY key", "SELECT key, value FROM prefs ORDER BY key DESC"}) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      continue;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;
+      std::string key(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                      static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+      if (rows.count(key)) break;  // met the forward scan
+      SavedRow row;
+      row.type = sqlite3_column_type(st, 1);
+      if (row.type == SQLITE_INTEGER) row.i = sqlite3_column_int64(st, 1);
+      if (row.type == SQLITE_FLOAT) row.f = sqlite3_column_double(st, 1);
+      if (row.type == SQLITE_TEXT || row.type == SQLITE_BLOB) {
+        const void* b = sqlite3_column_blob(st, 1);
+        if (b) row.bytes.assign(static_cast<const char*>(b), static_cast<size_t>(sqlite3_column_bytes(st, 1)));
+      }
+      rows.emplace(std::move(key), std::move(row));
+    }
+    sqlite3_finalize(st);
+  }
+  return rows;
+}
+
+bool WriteRows(sqlite3* db, const std::map<std::string, SavedRow>& rows, std::string& error) {
+  if (!Exec(db, "BEGIN", error)) return false;
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &st, nullptr) ==
+            SQLITE_OK;
+  for (auto it = rows.begin(); ok && it != rows.end(); ++it) {
+    const SavedRow& row = it->second;
+    BindKey(st, it->first);
+    switch (row.type) {
+      case SQLITE_INTEGER: sqlite3_bind_int64(st, 2, row.i); break;
+      case SQLITE_FLOAT: sqlite3_bind_double(st, 2, row.f); break;
+      case SQLITE_TEXT:
+        sqlite3_bind_text(st, 2, row.bytes.data(), static_cast<int>(row.bytes.size()), SQLITE_TRANSIENT);
+        break;
+      case SQLITE_BLOB:
+        sqlite3_bind_blob(st, 2, row.bytes.data(), static_cast<int>(row.bytes.size()), SQLITE_TRANSIENT);
+        break;
+      default: sqlite3_bind_null(st, 2); break;
+    }
+    ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+  if (!ok) error = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  if (!ok) {
+    std::string ignored;
+    Exec(db, "ROLLBACK", ignored);
+    return false;
+  }
+  return Exec(db, "COMMIT", error);
+}
+
+// A free name next to `file` that says it is damaged, with the time.
+fs::path DamagedName(const fs::path& file) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = file.string() + ".damaged-" + stamp;
+  fs::path name = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(name, ec) || fs::exists(name.string() + "-wal", ec); ++n)
+    name = base + "-" + std::to_string(n);
+  return name;
+}
+
+// Moves the damaged file and its log aside (the log holds commits the file
+// does not have yet, so it goes with it under SQLite's own naming); the
+// shared-memory index is rebuilt from them whenever the copy is opened.
+bool MoveAside(const fs::path& file, const fs::path& to, std::string& error) {
+  if (::rename(file.c_str(), to.c_str()) != 0) {
+    error = "cannot move it to " + to.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  const std::string wal = file.string() + "-wal";
+  std::error_code ec;
+  if (fs::exists(wal, ec)) ::rename(wal.c_str(), (to.string() + "-wal").c_str());
+  ::unlink((file.string() + "-shm").c_str());
+  return true;
+}
 }  // namespace
 
 SqlitePrefs::SqlitePrefs(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
 
 SqlitePrefs::~SqlitePrefs() {
   for (sqlite3_stmt* st : {get_, set_, has_, delete_}) sqlite3_finalize(st);
+  // Folding the log into a damaged file on close would be a write into it.
+  if (damaged_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close_v2(db_);
 }
 
@@ -145,11 +262,19 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
   // Read before anything is written, so a file that is not a database stays
   // exactly as it was.
   std::string answer;
-  if (!QueryText(db, "SELECT count(*) FROM sqlite_master", answer, error)) return nullptr;
+  if (!QueryText(db, "SELECT count(*) FROM sqlite_master", answer, error)) {
+    if (sqlite3_extended_errcode(db) != SQLITE_CORRUPT) return nullptr;
+    const std::string fault = error;  // a database, with its schema damaged
+    return Salvage(std::move(store), dataDir, fault, error);
+  }
   if (sqlite3_db_readonly(db, "main") == 1) {
     error = "the file is read-only";
     return nullptr;
   }
+  // A damaged file would spread its damage with every write: it is never
+  // written to, only read from once more into a fresh store.
+  if (std::string fault = QuickCheckFault(db); !fault.empty())
+    return Salvage(std::move(store), dataDir, fault, error);
   // WAL: a commit is in the log file as soon as it returns, so a killed
   // process loses nothing; NORMAL sync leaves the disk flush to Flush() and
   // the checkpoints. Without WAL (a file system that lacks shared memory) the
@@ -163,6 +288,31 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& dataDir, std::str
     return nullptr;
   if (!store->Prepare(error)) return nullptr;
   return store;
+}
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::Salvage(std::unique_ptr<SqlitePrefs> damaged, const fs::path& dataDir,
+                                                 const std::string& fault, std::string& error) {
+  const fs::path file = damaged->file_;
+  const std::map<std::string, SavedRow> rows = ReadableRows(damaged->db_);
+  damaged->damaged_ = true;  // closed without a write
+  damaged.reset();
+  const fs::path aside = DamagedName(file);
+  std::string why;
+  if (!MoveAside(file, aside, why)) {
+    error = "the file is damaged (" + fault + ") and " + why;
+    return nullptr;
+  }
+  auto fresh = Open(dataDir, error);
+  if (!fresh) return nullptr;
+  if (!WriteRows(fresh->db_, rows, why)) {
+    error = "the file was damaged (" + fault + ", moved to " + aside.string() +
+            ") and its records cannot be copied into a fresh store: " + why;
+    return nullptr;
+  }
+  Log::Warning("The preference store " + file.string() + " is damaged (" + fault + "); it was moved to " +
+               aside.string() + " and the " + std::to_string(rows.size()) +
+               " records that could still be read were copied into a fresh " + file.string());
+  return fresh;
 }
 
 bool SqlitePrefs::Prepare(std::string& error) {
@@ -180,12 +330,25 @@ bool SqlitePrefs::Prepare(std::string& error) {
   return true;
 }
 
-void SqlitePrefs::ReportFailure(const char* what, const std::string& key) {
-  Log::Error(std::string("Prefs: ") + what + " of key \"" + key + "\" failed in " + file_.string() + ": " +
-             sqlite3_errmsg(db_));
+void SqlitePrefs::ReportFailure(const char* what, const std::string& key, int rc) {
+  const std::string message = sqlite3_errmsg(db_);
+  if (IsDamage(rc) && !damaged_) {
+    damaged_ = true;
+    Log::Error("Prefs: " + file_.string() + " is damaged (" + message +
+               "); nothing more is written to it this session, and it is repaired at the next start");
+    return;
+  }
+  if (damaged_ && IsDamage(rc)) return;
+  // The same failure once, whatever the key: a failing disk would otherwise
+  // log it on every read.
+  if (!reported_.insert(std::string(what) + ": " + message).second) return;
+  Log::Error(std::string("Prefs: ") + what + " of key \"" + key + "\" failed in " + file_.string() + ": " + message +
+             " (further failures of this kind are not logged)");
 }
 
 int SqlitePrefs::GetInt(const std::string& key, int defaultValue) {
+  if (auto it = unsaved_.find(key); it != unsaved_.end())
+    return it->second && it->second->isInt ? it->second->i : defaultValue;
   StatementUse use{get_};
   BindKey(get_, key);
   const int rc = sqlite3_step(get_);
@@ -194,12 +357,14 @@ int SqlitePrefs::GetInt(const std::string& key, int defaultValue) {
     // Only this program writes here, and only ints; a wider value is foreign.
     if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
   } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    ReportFailure("read", key);
+    ReportFailure("read", key, rc);
   }
   return defaultValue;
 }
 
 std::string SqlitePrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  if (auto it = unsaved_.find(key); it != unsaved_.end())
+    return it->second && !it->second->isInt ? it->second->s : defaultValue;
   StatementUse use{get_};
   BindKey(get_, key);
   const int rc = sqlite3_step(get_);
@@ -208,40 +373,58 @@ std::string SqlitePrefs::GetString(const std::string& key, const std::string& de
     const int size = sqlite3_column_bytes(get_, 0);
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
   }
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportFailure("read", key);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportFailure("read", key, rc);
   return defaultValue;
 }
 
-void SqlitePrefs::SetInt(const std::string& key, int value) {
+bool SqlitePrefs::SetValue(const std::string& key, const MemoryPrefs::Value& value) {
+  if (damaged_) {
+    unsaved_[key] = value;
+    return true;
+  }
   StatementUse use{set_};
   BindKey(set_, key);
-  sqlite3_bind_int(set_, 2, value);
-  if (sqlite3_step(set_) != SQLITE_DONE) ReportFailure("write", key);
+  if (value.isInt)
+    sqlite3_bind_int(set_, 2, value.i);
+  else
+    sqlite3_bind_text(set_, 2, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(set_);
+  if (rc == SQLITE_DONE) return true;
+  ReportFailure("write", key, rc);
+  if (damaged_) unsaved_[key] = value;  // found damaged by this very write
+  return false;
 }
 
+void SqlitePrefs::SetInt(const std::string& key, int value) { SetValue(key, MemoryPrefs::Value{true, value, {}}); }
+
 void SqlitePrefs::SetString(const std::string& key, const std::string& value) {
-  StatementUse use{set_};
-  BindKey(set_, key);
-  sqlite3_bind_text(set_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(set_) != SQLITE_DONE) ReportFailure("write", key);
+  SetValue(key, MemoryPrefs::Value{false, 0, value});
 }
 
 bool SqlitePrefs::HasKey(const std::string& key) {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second.has_value();
   StatementUse use{has_};
   BindKey(has_, key);
   const int rc = sqlite3_step(has_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportFailure("read", key);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportFailure("read", key, rc);
   return rc == SQLITE_ROW;
 }
 
 void SqlitePrefs::DeleteKey(const std::string& key) {
+  if (damaged_) {
+    unsaved_[key] = std::nullopt;
+    return;
+  }
   StatementUse use{delete_};
   BindKey(delete_, key);
-  if (sqlite3_step(delete_) != SQLITE_DONE) ReportFailure("delete", key);
+  const int rc = sqlite3_step(delete_);
+  if (rc == SQLITE_DONE) return;
+  ReportFailure("delete", key, rc);
+  if (damaged_) unsaved_[key] = std::nullopt;
 }
 
 void SqlitePrefs::Flush() {
-  if (!wal_) return;  // every commit already synced (synchronous=FULL)
+  if (!wal_ || damaged_) return;  // every commit already synced (synchronous=FULL)
   // Syncs the log, copies it into the database and syncs that.
   if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
     Log::Error("Prefs: flushing " + file_.string() + " to disk failed: " + std::string(sqlite3_errmsg(db_)));

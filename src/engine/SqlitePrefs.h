@@ -4,8 +4,10 @@
 // is killed loses nothing it already wrote; Flush() also forces the writes
 // through to the disk (for the few settings that must survive a power cut).
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/Prefs.h"
@@ -26,6 +28,10 @@ class SqlitePrefs : public PrefsStore {
   // Opens (creating when missing, owner-only: directory 0700, file 0600) the
   // store in `dataDir`. On failure returns nullptr and sets `error`; an
   // existing file is never rewritten when it is not a usable store.
+  // A store that fails SQLite's quick check is damaged: it is moved aside
+  // untouched (prefs.sqlite.damaged-<UTC time>, with its log file), every
+  // record that can still be read is copied into a fresh store, and one
+  // warning names both files.
   static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& dataDir, std::string& error);
   ~SqlitePrefs() override;
   SqlitePrefs(const SqlitePrefs&) = delete;
@@ -40,11 +46,22 @@ class SqlitePrefs : public PrefsStore {
   void Flush() override;
 
   const std::filesystem::path& File() const { return file_; }
+  // Set once a read or write found the file damaged: from then on nothing is
+  // written to it; this session's changes are kept in memory instead.
+  bool Damaged() const { return damaged_; }
 
  private:
   SqlitePrefs(sqlite3* db, std::filesystem::path file);
   bool Prepare(std::string& error);
-  void ReportFailure(const char* what, const std::string& key);
+  // Moves the damaged store aside and opens a fresh one holding what could
+  // still be read from it.
+  static std::unique_ptr<SqlitePrefs> Salvage(std::unique_ptr<SqlitePrefs> damaged,
+                                              const std::filesystem::path& dataDir, const std::string& fault,
+                                              std::string& error);
+  // Logs a failed operation; the same failure is logged once per session.
+  // A damaged file stops every later write to it.
+  void ReportFailure(const char* what, const std::string& key, int rc);
+  bool SetValue(const std::string& key, const MemoryPrefs::Value& value);
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
@@ -53,6 +70,11 @@ class SqlitePrefs : public PrefsStore {
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   bool wal_ = false;
+  bool damaged_ = false;
+  std::set<std::string> reported_;
+  // What this session changed after the file was found damaged: a value, or
+  // nullopt for a deleted key. Read before the file.
+  std::map<std::string, std::optional<MemoryPrefs::Value>> unsaved_;
 };
 
 // The store the game runs on: the SQLite store in `dataDir`, or, when that

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include "engine/Log.h"
 
@@ -267,6 +269,179 @@ TEST_F(SqlitePrefsTest, OpenPrefsStoreUsesTheDatabase) {
   EXPECT_NE(dynamic_cast<SqlitePrefs*>(store.get()), nullptr);
   EXPECT_EQ(store->GetInt("SpinCount", 0), 3);
   EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+// A store of many records spread over several pages, closed cleanly (every
+// commit folded into the file).
+std::map<std::string, std::string> WriteManyRecords(const fs::path& dir) {
+  std::map<std::string, std::string> records;
+  auto store = MustOpen(dir);
+  for (int level = 1; level <= 300; ++level) {
+    const std::string key = "FINISHED_LEVEL_DATA11111" + std::to_string(level);
+    const std::string value = R"({"level":)" + std::to_string(level) + R"(,"bestScore":)" +
+                              std::to_string(level * 7) + R"(,"star":)" + std::to_string(level % 4) + "}";
+    store->SetString(key, value);
+    records[key] = value;
+  }
+  return records;
+}
+
+std::string QuickCheck(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string verdict = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    verdict = "unreadable";
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return verdict;
+}
+
+// The value under `key` read straight from the file, or nullopt when the
+// file cannot give it.
+std::optional<std::string> ReadRaw(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> value;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key=?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// How many of `keys` the file still gives.
+size_t CountReadable(const fs::path& file, const std::map<std::string, std::string>& keys) {
+  sqlite3* db = nullptr;
+  size_t n = 0;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key=?1", -1, &st, nullptr) == SQLITE_OK)
+      for (const auto& kv : keys) {
+        sqlite3_bind_text(st, 1, kv.first.c_str(), -1, SQLITE_TRANSIENT);
+        n += sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_reset(st);
+      }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return n;
+}
+
+// Flips the first bit, in the page headers and cell pointers of the pages
+// after the first, that SQLite's quick check notices and that leaves most
+// records readable (a leaf page, not the root): one real bit of damage
+// inside a page. Returns the damaged bytes.
+std::string FlipADamagingBit(const fs::path& file, const fs::path& scratch,
+                             const std::map<std::string, std::string>& records) {
+  const std::string good = ReadFile(file);
+  const size_t page = 4096;
+  for (size_t p = 1; p * page < good.size(); ++p)
+    for (size_t at = p * page; at < p * page + 24; ++at)
+      for (int bit = 0; bit < 8; ++bit) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ (1 << bit));
+        { std::ofstream(scratch, std::ios::binary | std::ios::trunc) << bad; }
+        if (QuickCheck(scratch) == "ok") continue;
+        const size_t readable = CountReadable(scratch, records);
+        if (readable <= records.size() / 2 || readable == records.size()) continue;
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << bad; }
+        return bad;
+      }
+  ADD_FAILURE() << "no bit flip damages the store";
+  return good;
+}
+
+std::vector<fs::path> DamagedCopies(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(std::string(kPrefsFileName) + ".damaged-", 0) == 0 && name.find("-wal") == std::string::npos)
+      found.push_back(e.path());
+  }
+  return found;
+}
+
+TEST_F(SqlitePrefsTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsCopied) {
+  const auto records = WriteManyRecords(dir);
+  const fs::path file = dir / kPrefsFileName;
+  ASSERT_EQ(QuickCheck(file), "ok");
+  const std::string damaged = FlipADamagingBit(file, tmp.path() / "scratch.sqlite", records);
+  // What the damaged file can still give, key by key.
+  std::map<std::string, std::string> readable;
+  for (const auto& [key, value] : records)
+    if (auto v = ReadRaw(tmp.path() / "scratch.sqlite", key)) readable[key] = *v;
+
+  LogCapture log;
+  auto store = OpenPrefsStore(dir);
+  ASSERT_NE(dynamic_cast<SqlitePrefs*>(store.get()), nullptr) << "a fresh store on disk, not memory";
+  const auto copies = DamagedCopies(dir);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(ReadFile(copies[0]) == damaged) << "the damaged file is moved aside untouched";
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+  EXPECT_NE(log.Lines()[0].text.find(file.string() + " is damaged"), std::string::npos) << log.Lines()[0].text;
+  EXPECT_NE(log.Lines()[0].text.find(copies[0].string()), std::string::npos) << log.Lines()[0].text;
+
+  for (const auto& [key, value] : readable) EXPECT_EQ(store->GetString(key, "lost"), value) << key;
+  size_t kept = 0;
+  for (const auto& [key, value] : records) kept += store->GetString(key, "") == value;
+  EXPECT_GE(kept, readable.size());
+  EXPECT_GT(kept, records.size() / 2) << "one bad page loses only its own records";
+
+  // The game goes on on the fresh store; the damaged one is never written.
+  store->SetInt("CURRENT_LEVEL11111", 12);
+  store.reset();
+  EXPECT_TRUE(ReadFile(copies[0]) == damaged);
+  EXPECT_EQ(QuickCheck(file), "ok");
+  log.Clear();
+  auto again = OpenPrefsStore(dir);
+  EXPECT_EQ(again->GetInt("CURRENT_LEVEL11111", 0), 12);
+  EXPECT_TRUE(log.Lines().empty()) << "the fresh store is sound";
+  EXPECT_EQ(DamagedCopies(dir).size(), 1u);
+}
+
+// Damage that appears while the store is open: found by a read, logged once
+// however often it is met, and nothing is written into the file after.
+TEST_F(SqlitePrefsTest, DamageFoundWhileOpenIsLoggedOnceAndStopsEveryWrite) {
+  const auto records = WriteManyRecords(dir);
+  const fs::path file = dir / kPrefsFileName;
+  auto store = MustOpen(dir);
+  FlipADamagingBit(file, tmp.path() / "scratch.sqlite", records);
+  {
+    // Another writer: the open store drops its cached pages and reads the file again.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  store->Flush();
+  const std::string before = ReadFile(file);
+  const std::string walBefore = ReadFile(file.string() + "-wal");
+
+  LogCapture log;
+  for (int pass = 0; pass < 3; ++pass)
+    for (const auto& [key, value] : records) store->GetString(key, "");
+  ASSERT_TRUE(store->Damaged()) << "no read met the damage";
+  EXPECT_EQ(log.Lines().size(), 1u);
+  store->SetString("CURRENT_LEVEL_DATA11111", "{}");
+  store->SetInt("CURRENT_LEVEL11111", 4);
+  store->DeleteKey("FINISHED_LEVEL_DATA111111");
+  EXPECT_EQ(store->GetString("CURRENT_LEVEL_DATA11111", ""), "{}") << "the session keeps its changes in memory";
+  EXPECT_EQ(store->GetInt("CURRENT_LEVEL11111", 0), 4);
+  EXPECT_FALSE(store->HasKey("FINISHED_LEVEL_DATA111111"));
+  store->Flush();
+  store.reset();
+  EXPECT_TRUE(ReadFile(file) == before) << "nothing is written into a store known to be damaged";
+  EXPECT_TRUE(ReadFile(file.string() + "-wal") == walBefore);
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 class EnvGuard {
