@@ -182,6 +182,32 @@ TEST(SceneRoutines, WaitsResumeOnTheRightFrames) {
                          {"after-child", 10}}));
 }
 
+// A routine started inside a frame, from onStart or from onFrame, that waits
+// for the next frame resumes in the next frame, not later in the one that
+// started it.
+TEST(SceneRoutines, StartedInsideAFrameTheNextFrameWaitEndsInTheNextFrame) {
+  class Starter : public Component {
+   public:
+    PP_COMPONENT(Starter)
+    std::vector<std::pair<std::string, uint64_t>> marks;
+    bool fromFrameStarted = false;
+    void onStart() override { StartRoutine(Wait("start")); }
+    void onFrame(float) override {
+      if (!fromFrameStarted) StartRoutine(Wait("frame")), fromFrameStarted = true;
+    }
+    Routine Wait(std::string from) {
+      marks.push_back({from + " began", Scene::Current().FrameCount()});
+      co_await NextFrame();
+      marks.push_back({from + " resumed", Scene::Current().FrameCount()});
+    }
+  };
+  Scene scene;
+  Starter* s = scene.CreateObject("s")->AddComponent<Starter>();
+  for (int i = 0; i < 3; ++i) scene.Tick(kFrame);
+  using M = std::vector<std::pair<std::string, uint64_t>>;
+  EXPECT_EQ(s->marks, (M{{"start began", 1}, {"frame began", 1}, {"start resumed", 2}, {"frame resumed", 2}}));
+}
+
 TEST(SceneRoutines, DieWithTheirComponent) {
   Scene scene;
   SceneObject* o = scene.CreateObject("r");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -136,6 +138,27 @@ TEST_F(SqlitePrefsTest, KilledProcessKeepsEveryWrite) {
   auto store = MustOpen(dir);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(store->GetInt("key" + std::to_string(i), -1), i);
   EXPECT_EQ(store->GetString("last", ""), "written");
+}
+
+// The game and the tool may share the store: a write that meets another
+// connection's short write lock waits for it and then goes through.
+TEST_F(SqlitePrefsTest, AWriteWaitsForAnotherConnectionsShortLock) {
+  auto store = MustOpen(dir);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / kPrefsFileName).c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('other', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread holder([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  LogCapture log;
+  store->SetInt("mine", 2);  // meets the lock, which is released 150 ms later
+  holder.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+  EXPECT_EQ(store->GetInt("mine", 0), 2);
+  EXPECT_EQ(store->GetInt("other", 0), 1);
 }
 
 // Flush moves the writes into the database file itself (not only the log).

@@ -109,8 +109,13 @@ TEST(ToolMoves, BadInputIsOneLineAndStatusTwo) {
   const ToolRun missing = Tool({"moves", (dir.path() / "nope.json").string()});
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot be read"), std::string::npos);
-  const ToolRun outside = Tool({"match", dir.Write("ok.json", Json(good).dump()), "1", "1", "7", "1"});
+  const std::string ok = dir.Write("ok.json", Json(good).dump());
+  const ToolRun outside = Tool({"match", ok, "1", "1", "7", "1"});
   EXPECT_EQ(outside.code, 2);
+  const ToolRun trailing = Tool({"match", ok, "1x", "1", "2", "1"});
+  EXPECT_EQ(trailing.code, 2);
+  EXPECT_TRUE(trailing.out.empty());
+  EXPECT_NE(trailing.err.find("'1x' is not a whole number"), std::string::npos) << trailing.err;
   EXPECT_EQ(Tool({"match", "x", "1", "one", "2", "1"}).code, 2);
 }
 
@@ -124,6 +129,11 @@ TEST(ToolHelp, EveryCommandHasHelp) {
     EXPECT_NE(one.out.find("usage: pathpair-tool " + c.name), std::string::npos) << c.name;
   }
   EXPECT_EQ(Tool({"frobnicate"}).code, 2);
+  // No command at all is a mistake: the usage goes to the error stream.
+  const ToolRun none = Tool({});
+  EXPECT_EQ(none.code, 2);
+  EXPECT_TRUE(none.out.empty());
+  EXPECT_EQ(none.err.rfind("usage: pathpair-tool COMMAND", 0), 0u) << none.err;
 }
 
 // The built tool on a sound board prints its one line and nothing else, on

@@ -43,6 +43,18 @@ fs::path FreshDir(const std::string& name) {
   return dir;
 }
 
+// A range may hold one level: on a fresh store, 1-1 plays level 1 alone.
+TEST(ToolPlayTest, ARangeOfOneLevelPlaysThatLevel) {
+  const fs::path dir = FreshDir("pp_play_one");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunTool({"play", "--data-dir", dir.string(), "--seed", "2", "--levels", "1-1"}, out, err), kExitOk)
+      << err.str();
+  EXPECT_EQ(out.str().rfind("level 1: ", 0), 0u) << out.str();
+  EXPECT_EQ(out.str().find("level 2: "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("played 1 levels"), std::string::npos) << out.str();
+  fs::remove_all(dir);
+}
+
 TEST(ToolPlayTest, ASecondRunGoesOnFromTheCurrentLevel) {
   const fs::path dir = FreshDir("pp_play_resume");
   // A catalogue of the first three levels.

@@ -33,6 +33,8 @@ TEST(ConnectionRule, WorkedExamples) {
        true, {{1, 1}, {1, 3}, {3, 3}}},
       {"inner vertical middle, path starts with the second argument",
        {"######", "#z..a#", "#z.zz#", "#a.zz#", "######"}, {4, 3}, {1, 1}, true, {{1, 1}, {2, 1}, {2, 3}, {4, 3}}},
+      {"inner vertical middle in the column beside the right tile",
+       {"######", "#z.az#", "#z.zz#", "#a.zz#", "######"}, {1, 1}, {3, 3}, true, {{1, 1}, {2, 1}, {2, 3}, {3, 3}}},
       {"around the bottom before the top", {"######", "#....#", "#az.a#", "#....#", "######"}, {1, 2}, {4, 2}, true,
        {{1, 2}, {1, 1}, {4, 1}, {4, 2}}},
       {"around the bottom edge along the ring", {"######", "#..z.#", "#az.a#", "#..z.#", "######"}, {1, 2}, {4, 2},

@@ -216,6 +216,38 @@ TEST(Specials, StruckTilesBecomeHolesAtTheEndOfTheFrameAndVanishAtTheImpact) {
   EXPECT_EQ(lost.pauses, 0) << "a struck bomb is defused";
 }
 
+// The swing starts with the hammer's first frame: the hit lands at its
+// impact time and the hammer is gone at its end time, both counted from that
+// start.
+TEST(Specials, TheStrikingHammerHitsAtItsImpactAndIsGoneAtItsEnd) {
+  SpecialsBoard b({"#####", "#ab.#", "#####"});
+  Node* n = b.At(1, 1);
+  SceneObject* cells = n->sceneObject()->parent();
+  const size_t before = cells->ChildCount();
+  n->OnDestroyByHammer();
+  ASSERT_EQ(cells->ChildCount(), before + 1);
+  SceneObject* hammer = cells->Child(before);
+  const HammerAnimation* anim = hammer->GetComponent<HammerAnimation>();
+  ASSERT_NE(anim, nullptr);
+  const float impact = anim->impactTime, end = anim->endTime;
+  SceneObject* effect = hammer->Find("HitEffect");
+  const std::weak_ptr<void> alive = hammer->LifeToken();
+
+  const float frame = 1.0f / 60.0f;
+  b.Frames(1);
+  const double start = b.scene().Time();
+  double hitAt = -1, goneAt = -1;
+  for (int i = 0; i < 120 && goneAt < 0; ++i) {
+    b.Frames(1);
+    if (alive.expired())
+      goneAt = b.scene().Time();
+    else if (hitAt < 0 && effect->activeSelf())
+      hitAt = b.scene().Time();
+  }
+  EXPECT_NEAR(hitAt - start, impact, frame / 2);
+  EXPECT_NEAR(goneAt - start, end, frame / 2) << "the hammer goes at its end time, not later";
+}
+
 TEST(Specials, AHammerOutlivingItsBoardDoesNotTouchTheOldCell) {
   auto b = std::make_unique<SpecialsBoard>(std::vector<std::string>{"#####", "#ab.#", "#####"});
   Node* n = b->At(1, 1);

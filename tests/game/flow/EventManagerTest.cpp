@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/flow/EventManager.h"
@@ -96,6 +98,58 @@ TEST_F(EventBusTest, TypedEventsCarryTheirRecordAndWarnExactly) {
             (std::vector<LogCapture::Line>{
                 {LogLevel::Warning, "Fail to Disconnect handler! Can't find event handler for type Payload"},
                 {LogLevel::Warning, "Event handler of Payload was destroyed without removing from EventManager!"}}));
+}
+
+// A handler may disconnect itself or another one while the event runs: every
+// handler connected when it was sent runs once, and a chain emptied on the
+// way is not read after it is gone.
+TEST_F(EventBusTest, HandlersDisconnectingDuringTheEventLeaveTheOthersRunningOnce) {
+  struct Member {
+    int runs = 0;
+    std::function<void()> then;
+    void Run() {
+      ++runs;
+      if (then) then();
+    }
+    void On(Payload) { Run(); }
+  };
+  auto runsOf = [](const Member& a, const Member& b, const Member& c) { return std::vector<int>{a.runs, b.runs, c.runs}; };
+  auto simple = [](Member& m) { return SimpleHandler::Bind(&m, &Member::Run); };
+  auto typed = [](Member& m) { return TypedHandler<Payload>::Bind(&m, &Member::On); };
+  {
+    Member self, other, victim;
+    for (Member* m : {&self, &other, &victim}) EventManager::Connect(Events::PauseTimer, simple(*m));
+    self.then = [&] { EventManager::Disconnect(Events::PauseTimer, simple(self)); };
+    other.then = [&] { EventManager::Disconnect(Events::PauseTimer, simple(victim)); };
+    EventManager::SendSimpleEvent(Events::PauseTimer);
+    EXPECT_EQ(runsOf(self, other, victim), (std::vector<int>{1, 1, 1})) << "all three were connected when it was sent";
+    EventManager::SendSimpleEvent(Events::PauseTimer);
+    EXPECT_EQ(runsOf(self, other, victim), (std::vector<int>{1, 2, 1})) << "only the one left runs again";
+
+    Member alone;
+    EventManager::Connect(Events::ContinueTimer, simple(alone));
+    alone.then = [&] { EventManager::Disconnect(Events::ContinueTimer, simple(alone)); };
+    EventManager::SendSimpleEvent(Events::ContinueTimer);
+    EXPECT_EQ(alone.runs, 1);
+    EXPECT_EQ(HolderSimple::s_eventMap().count(static_cast<int>(Events::ContinueTimer)), 0u);
+  }
+  {
+    Member self, other, victim;
+    for (Member* m : {&self, &other, &victim}) EventManager::Connect(typed(*m));
+    self.then = [&] { EventManager::Disconnect(typed(self)); };
+    other.then = [&] { EventManager::Disconnect(typed(victim)); };
+    EventManager::SendEvent(Payload{1});
+    EXPECT_EQ(runsOf(self, other, victim), (std::vector<int>{1, 1, 1}));
+    EventManager::Disconnect(typed(other));
+
+    Member alone;
+    EventManager::Connect(typed(alone));
+    alone.then = [&] { EventManager::Disconnect(typed(alone)); };
+    EventManager::SendEvent(Payload{1});
+    EXPECT_EQ(alone.runs, 1);
+    EXPECT_EQ(Holder<Payload>::s_eventMap().count(typeid(Payload)), 0u);
+  }
+  EXPECT_TRUE(logs.Lines().empty());
 }
 
 TEST_F(EventBusTest, AHandlerWhoseComponentMemoryIsGoneIsSkippedNotCalled) {

@@ -255,6 +255,28 @@ TEST_F(LevelManagerTest, LevelInProgressRoundTripsAndIsReplacedAndCleared) {
   lm.ClearLevelData();  // nothing to clear: no effect
 }
 
+// The smallest and the largest side a board may have, each in both
+// directions, are sound records.
+TEST_F(LevelManagerTest, LevelInProgressOfTheSmallestAndLargestSideLoads) {
+  LevelManager& lm = Create(8);
+  for (auto [width, height] : {std::pair{3, 64}, std::pair{64, 3}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    std::vector<std::string> rows(height, std::string(width, '#'));
+    for (int r = 1; r < height - 1; ++r)
+      for (int c = 1; c < width - 1; ++c) rows[r][c] = static_cast<char>('a' + (c + r) % 3);
+    SaveableMap map = MapFromRows(rows);
+    map.levelID = 2;
+    map.time = 30;
+    map.maxTime = 60;
+    lm.SaveLevelData(map);
+    LogCapture log;
+    const auto loaded = lm.LoadLevelData();
+    ASSERT_TRUE(loaded) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    EXPECT_EQ(ToJson(*loaded), ToJson(map));
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
 // The snapshot of a live board: the level's fields, the clock and score
 // given, one cell record per tile in the board's order.
 TEST_F(LevelManagerTest, SnapshotOfABoardRestoresTheSameBoard) {
@@ -336,6 +358,7 @@ TEST_F(LevelManagerTest, DamagedLevelInProgressCountsAsAbsent) {
       {"board too small", with([](Json& j) { j["height"] = 0; }), "height 0"},
       {"unknown gravity", with([](Json& j) { j["gravity"] = 77; }), "gravity 77"},
       {"negative clock", with([](Json& j) { j["time"] = -5; }), "negative"},
+      {"negative full clock", with([](Json& j) { j["maxTime"] = -1; }), "maxTime -1 is negative"},
       {"negative score", with([](Json& j) { j["score"] = -1; }), "negative"},
   };
   LevelManager& lm = Create(8);
