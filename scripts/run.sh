@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and starts the game. Extra arguments go to the game.
+# Builds the game (release preset) and starts it. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec build/release/pathpair-tool "${@:---help}"
+exec build/release/pathpair "$@"

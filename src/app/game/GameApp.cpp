@@ -1,0 +1,187 @@
+#include "app/game/GameApp.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+#include "content/LevelCatalog.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneObject.h"
+#include "engine/SqlitePrefs.h"
+#include "engine/Visuals.h"
+#include "game/board/GameGridManager.h"
+#include "game/board/Node.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/UiManager.h"
+
+namespace fs = std::filesystem;
+
+void UseInstalledAssetsWhenPresent() {
+  const char* env = std::getenv("PATHPAIR_ASSETS");
+  if (env && *env) return;
+  const fs::path exeDir = sdl::ExecutableDir();
+  if (exeDir.empty()) return;
+  std::error_code ec;
+  const fs::path installed = exeDir.parent_path() / "share" / "pathpair" / "assets";
+  if (!fs::is_directory(exeDir / "art", ec) && fs::is_directory(installed, ec))
+    setenv("PATHPAIR_ASSETS", installed.c_str(), 1);
+}
+
+sdl::AssetPaths GameAssetPaths() {
+  sdl::AssetPaths p;
+  p.artDir = sdl::DefaultArtDir();
+  return p;
+}
+
+// ------------------------------------------------------------ board cursor
+
+bool BoardCursor::Usable() const {
+  return game_ && game_->game && game_->game->IsInGamePlay && game_->grid && game_->grid->gridParent &&
+         game_->grid->gridParent->activeInHierarchy() && !game_->grid->listNode.empty();
+}
+
+void BoardCursor::Clamp() {
+  const GameGridManager& g = *game_->grid;
+  // The playable cells lie inside the ring.
+  const int w = g.listNode.front()->mapW, h = g.listNode.front()->mapH;
+  const int minC = w > 2 ? 1 : 0, maxC = w > 2 ? w - 2 : w - 1;
+  const int minR = h > 2 ? 1 : 0, maxR = h > 2 ? h - 2 : h - 1;
+  if (col_ < minC || row_ < minR) {
+    col_ = col_ < 0 ? (minC + maxC) / 2 : col_;
+    row_ = row_ < 0 ? (minR + maxR) / 2 : row_;
+  }
+  col_ = std::clamp(col_, minC, std::max(minC, maxC));
+  row_ = std::clamp(row_, minR, std::max(minR, maxR));
+}
+
+Node* BoardCursor::Current() const {
+  if (!Usable() || col_ < 0) return nullptr;
+  for (Node* n : game_->grid->listNode)
+    if (n && n->IsAlive() && n->col == col_ && n->row == row_) return n;
+  return nullptr;
+}
+
+const SceneObject* BoardCursor::Object() const {
+  if (!shown_) return nullptr;
+  Node* n = Current();
+  return n ? n->sceneObject() : nullptr;
+}
+
+bool BoardCursor::OnKey(SDL_Keycode key) {
+  if (!Usable()) {
+    shown_ = false;
+    return false;
+  }
+  int dc = 0, dr = 0;
+  switch (key) {
+    case SDLK_LEFT: dc = -1; break;
+    case SDLK_RIGHT: dc = 1; break;
+    case SDLK_UP: dr = 1; break;  // row 0 is the bottom row
+    case SDLK_DOWN: dr = -1; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: {
+      Clamp();
+      if (!shown_) {  // the first key only shows where the cursor is
+        shown_ = true;
+        return true;
+      }
+      Node* n = Current();
+      if (n && !game_->grid->isLockInput) n->OnClick();
+      return true;
+    }
+    default:
+      return false;
+  }
+  if (shown_) {
+    col_ += dc;
+    row_ += dr;
+  }
+  shown_ = true;
+  Clamp();
+  return true;
+}
+
+// ---------------------------------------------------------------- the game
+
+GameApp::GameApp(const GameOptions& options, std::unique_ptr<PrefsStore> store) : app_(GameAssetPaths()) {
+  if (!store) {
+    const fs::path dataDir = ResolveDataDir(options.dataDir);
+    if (dataDir.empty()) {
+      Log::Error("No data directory (no home directory; give --data-dir): progress is not kept");
+      store = std::make_unique<MemoryPrefs>();
+    } else {
+      store = OpenPrefsStore(dataDir);
+    }
+  }
+  previousStore_ = Prefs::Use(std::move(store));
+  Random::InitState(options.seedGiven ? options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+}
+
+GameApp::~GameApp() {
+  cursor_.Attach(nullptr);
+  app_.SetScene(nullptr);
+  game_.reset();
+  Prefs::Use(std::move(previousStore_));
+}
+
+bool GameApp::OpenWindow(const sdl::WindowOptions& options, std::string& error) {
+  if (!app_.OpenWindow(options, error)) return false;
+  app_.OpenAudio();
+  return BuildScene(error);
+}
+
+bool GameApp::OpenOffscreen(int width, int height, std::string& error) {
+  if (!app_.OpenOffscreen(width, height, error)) return false;
+  return BuildScene(error);
+}
+
+bool GameApp::BuildScene(std::string& error) {
+  auto catalogue = LoadLevelCatalog(DefaultLevelIndexPath());
+  if (catalogue.empty()) {
+    error = "the level catalogue " + DefaultLevelIndexPath() + " is empty or unreadable";
+    return false;
+  }
+  game_ = BuildGameScene(std::move(catalogue));
+  cursor_.Attach(game_.get());
+  app_.SetScene(game_->scene.get());
+  app_.onKey = [this](SDL_Keycode key) {
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return OnBackKey();
+    return cursor_.OnKey(key);
+  };
+  app_.cursorObject = [this] { return cursor_.Object(); };
+  return true;
+}
+
+bool GameApp::OnBackKey() {
+  UiManager* ui = game_ ? game_->ui : nullptr;
+  if (!ui) return false;
+  // The topmost open popup (last active sibling among the screens) closes.
+  ScreenBase* popups[] = {ui->confirmPopup, ui->popupvideo, ui->shopScreen,  ui->settingPopup,
+                          ui->howtoplay,    ui->spinScreen, ui->pausePopup};
+  ScreenBase* top = nullptr;
+  int topIndex = -1;
+  for (ScreenBase* s : popups) {
+    if (!s || !s->IsAlive() || !s->sceneObject()->activeInHierarchy()) continue;
+    const int index = s->sceneObject()->GetSiblingIndex();
+    if (index > topIndex) {
+      topIndex = index;
+      top = s;
+    }
+  }
+  if (top) {
+    if (top == ui->pausePopup && game_->game) {
+      top->Close();
+      game_->game->Continue();
+    } else {
+      top->Close();
+    }
+    return true;
+  }
+  if (game_->game && game_->game->IsInGamePlay) {
+    game_->game->OnPause();
+    return true;
+  }
+  return false;
+}

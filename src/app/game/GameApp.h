@@ -1,0 +1,85 @@
+#pragma once
+// The game in a window (or offscreen): the store, the catalogue, the game
+// scene and the window backend, wired together. The `pathpair` binary,
+// `pathpair-screens` and the window tests all start the game through here.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/GameScene.h"
+#include "engine/Prefs.h"
+#include "engine/sdl/SdlApp.h"
+
+class Node;
+
+// Arrow keys move a cursor over the board's cells; Enter or Space does what a
+// tap on the tile under it does.
+class BoardCursor {
+ public:
+  void Attach(GameScene* game) { game_ = game; }
+  // True when the key was used.
+  bool OnKey(SDL_Keycode key);
+  // The cell the cursor outlines, or nullptr while it is hidden (no level in
+  // play, or no key pressed yet).
+  const SceneObject* Object() const;
+  Node* Current() const;
+  int Col() const { return col_; }
+  int Row() const { return row_; }
+
+ private:
+  bool Usable() const;
+  void Clamp();
+  GameScene* game_ = nullptr;
+  int col_ = -1, row_ = -1;
+  bool shown_ = false;
+};
+
+struct GameOptions {
+  std::optional<std::string> dataDir;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+};
+
+class GameApp {
+ public:
+  // Opens the store (the data directory, or the given store). The scene is
+  // built once the window (or surface) is open, so it sees the screen size.
+  explicit GameApp(const GameOptions& options, std::unique_ptr<PrefsStore> store = nullptr);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  bool OpenWindow(const sdl::WindowOptions& options, std::string& error);
+  bool OpenOffscreen(int width, int height, std::string& error);
+  // Runs until the window closes; the quit hooks store the level in progress.
+  int Run() { return app_.Run(); }
+
+  // Esc: closes the top popup, or pauses a level in play.
+  bool OnBackKey();
+
+  GameScene& Game() { return *game_; }
+  sdl::App& Backend() { return app_; }
+  BoardCursor& Cursor() { return cursor_; }
+  bool Ready() const { return game_ != nullptr; }
+  // Why the last Open* failed.
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool BuildScene(std::string& error);
+
+  std::unique_ptr<PrefsStore> previousStore_;
+  bool ownsStore_ = false;
+  sdl::App app_;
+  std::unique_ptr<GameScene> game_;
+  BoardCursor cursor_;
+  std::string error_;
+};
+
+// The asset directories of this executable: the build tree's, or an
+// installed game's (../share/pathpair beside the binary).
+void UseInstalledAssetsWhenPresent();
+sdl::AssetPaths GameAssetPaths();

@@ -1,0 +1,359 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Tween.h"
+#include "engine/Visuals.h"
+#include "engine/sdl/SdlAudio.h"
+
+namespace sdl {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kIdleSeconds = 0.05;  // how often an unchanged scene is looked at
+constexpr float kMaxDelta = 0.1f;      // a stall does not jump the clocks
+constexpr float kDragCanvasUnits = 24;  // a press that moves further is a scroll, not a tap
+constexpr float kWheelCanvasUnits = 120;
+
+bool HasGpu() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+bool Inside(const SceneObject& o, Vector3 world) {
+  const Vector3 p = o.InverseTransformPoint(world);
+  const float left = -o.pivot.x * o.size.x, bottom = -o.pivot.y * o.size.y;
+  return p.x >= left && p.x <= left + o.size.x && p.y >= bottom && p.y <= bottom + o.size.y;
+}
+
+bool Clips(const SceneObject& o) { return o.GetComponent<RectMask>() || o.GetComponent<ScrollView>(); }
+
+// The last (topmost) object under the point, in draw order, that carries T;
+// masked subtrees only count inside their mask.
+template <class T>
+void Hit(const SceneObject* o, Vector3 world, T*& found) {
+  if (!o->activeSelf() || o->IsDestroyed()) return;
+  const bool inside = Inside(*o, world);
+  if (!inside && Clips(*o)) return;
+  if (inside)
+    if (T* t = o->GetComponent<T>()) found = t;
+  for (size_t i = 0; i < o->ChildCount(); ++i) Hit(o->Child(i), world, found);
+}
+
+double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
+}  // namespace
+
+void ChooseRenderDriver() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // The software renderer must present through the window's own pixels, not
+  // through a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (const char* env = std::getenv("SDL_RENDER_DRIVER"); env && *env) return;
+  const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (!HasGpu() || (soft && *soft && std::string(soft) != "0")) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+}
+
+App::App(AssetPaths paths) : paths_(std::move(paths)) {}
+
+App::~App() {
+  audio_.reset();
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  IMG_Quit();
+  SDL_Quit();
+}
+
+bool App::CreateRenderer(std::string& error) {
+  if (!sdlRenderer_) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+  renderer_ = std::make_unique<SceneRenderer>(sdlRenderer_, paths_);
+  return true;
+}
+
+bool App::OpenWindow(const WindowOptions& options, std::string& error) {
+  ChooseRenderDriver();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  sdlVideo_ = true;
+  int w = options.width, h = options.height;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+    // Smaller to fit the display, keeping the portrait shape.
+    const float k = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
+    w = std::max(1, static_cast<int>(w * k));
+    h = std::max(1, static_cast<int>(h * k));
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  if (!options.icon.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      ReportAssetOnce(options.icon.string(), std::string("cannot load the window icon (") + IMG_GetError() + ")");
+    }
+  }
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool software = driver && std::string(driver) == "software";
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC);
+  if (!sdlRenderer_ && !software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  return CreateRenderer(error);
+}
+
+bool App::OpenOffscreen(int width, int height, std::string& error) {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    error = SDL_GetError();
+    return false;
+  }
+  sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+  return CreateRenderer(error);
+}
+
+void App::OpenAudio() {
+  if (!audio_) audio_ = std::make_unique<SdlAudio>(paths_);
+}
+
+Viewport App::CurrentViewport() const {
+  int w = 1080, h = 1920;
+  if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  const float byWidth = w / kCanvasWidth, byHeight = h / kCanvasHeight;
+  const float match = canvasMatch ? canvasMatch() : (byHeight < byWidth ? 1.0f : 0.0f);
+  return FitCanvas(w, h, match);
+}
+
+SDL_FPoint App::ToDrawable(float x, float y) const {
+  if (!window_) return {x, y};
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &dw, &dh);
+  if (ww <= 0 || wh <= 0) return {x, y};
+  return {x * dw / ww, y * dh / wh};
+}
+
+Button* App::ButtonAt(float windowX, float windowY) const {
+  if (!scene_) return nullptr;
+  const SDL_FPoint px = ToDrawable(windowX, windowY);
+  const Viewport vp = CurrentViewport();
+  const SDL_Point at{static_cast<int>(px.x), static_cast<int>(px.y)};
+  if (!SDL_PointInRect(&at, &vp.canvas)) return nullptr;  // the letterbox
+  const Vector3 world = vp.ToCanvas(px.x, px.y);
+  Button* found = nullptr;
+  for (size_t i = 0; i < scene_->RootCount(); ++i) Hit(scene_->Root(i), world, found);
+  // The topmost button takes the tap even when it cannot act on it.
+  return found && found->interactable ? found : nullptr;
+}
+
+ScrollView* App::ScrollViewAt(const SDL_FPoint& px) const {
+  if (!scene_) return nullptr;
+  const Vector3 world = CurrentViewport().ToCanvas(px.x, px.y);
+  ScrollView* found = nullptr;
+  for (size_t i = 0; i < scene_->RootCount(); ++i) Hit(scene_->Root(i), world, found);
+  return found;
+}
+
+void App::OnPointerDown(float x, float y) {
+  pointerDown_ = true;
+  dragging_ = false;
+  downAt_ = lastAt_ = {x, y};
+  pressed_ = ButtonAt(x, y);
+  pressedAlive_ = pressed_ ? pressed_->LifeToken() : std::weak_ptr<void>();
+  dragView_ = ScrollViewAt(ToDrawable(x, y));
+  dragViewAlive_ = dragView_ ? dragView_->LifeToken() : std::weak_ptr<void>();
+}
+
+void App::OnPointerMove(float x, float y) {
+  if (!pointerDown_) return;
+  const float scale = CurrentViewport().scale;
+  const SDL_FPoint a = ToDrawable(downAt_.x, downAt_.y), b = ToDrawable(x, y);
+  if (!dragging_ && std::hypot(b.x - a.x, b.y - a.y) > kDragCanvasUnits * scale) {
+    dragging_ = true;
+    pressed_ = nullptr;  // a drag is a scroll, not a tap
+  }
+  if (dragging_ && dragView_ && !dragViewAlive_.expired()) {
+    const SDL_FPoint last = ToDrawable(lastAt_.x, lastAt_.y);
+    // Moving the pointer up shows what lies below.
+    dragView_->ScrollBy((last.y - b.y) / scale);
+  }
+  lastAt_ = {x, y};
+}
+
+void App::OnPointerUp(float x, float y) {
+  if (!pointerDown_) return;
+  pointerDown_ = false;
+  Button* pressed = pressedAlive_.expired() ? nullptr : pressed_;
+  pressed_ = nullptr;
+  dragView_ = nullptr;
+  if (dragging_ || !pressed) return;
+  // A tap counts when it is released over the button it pressed.
+  if (ButtonAt(x, y) == pressed) pressed->Click();
+}
+
+void App::SetAppPaused(bool paused) {
+  if (paused == appPaused_) return;
+  appPaused_ = paused;
+  if (audio_) audio_->SetAppPaused(paused);
+  if (scene_) scene_->AppPause(paused);
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetAppPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetAppPaused(false);
+          forceDraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          forceDraw_ = true;
+          const Viewport vp = CurrentViewport();
+          if (onResize) onResize(vp.width, vp.height);
+          break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+          forceDraw_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) OnPointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      OnPointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) OnPointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      if (ScrollView* v = ScrollViewAt(ToDrawable(static_cast<float>(mx), static_cast<float>(my)))) {
+        const float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        v->ScrollBy((e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? dy : -dy) * kWheelCanvasUnits);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && window_) {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        forceDraw_ = true;
+      } else if (onKey) {
+        onKey(e.key.keysym.sym);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void App::PumpEvents() {
+  SDL_Event e;
+  while (!quit_ && SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+bool App::Frame(float dt) {
+  if (!renderer_ || !scene_) return false;
+  scene_->Tick(std::clamp(dt, 0.0f, kMaxDelta));
+  renderer_->SetPressed(pressed_ && !pressedAlive_.expired() ? pressed_->sceneObject() : nullptr);
+  renderer_->SetCursor(cursorObject ? cursorObject() : nullptr);
+  const bool changed = renderer_->Prepare(*scene_, CurrentViewport());
+  if (!changed && !forceDraw_) return false;
+  renderer_->Draw();
+  SDL_RenderPresent(sdlRenderer_);
+  forceDraw_ = false;
+  ++presented_;
+  return true;
+}
+
+int App::Run() {
+  double lastTick = Seconds();
+  double nextFrame = lastTick;
+  while (!quit_) {
+    double now = Seconds();
+    if (nextFrame > now) {
+      SDL_Event e;
+      const int waitMs = static_cast<int>(std::ceil((nextFrame - now) * 1000.0));
+      if (SDL_WaitEventTimeout(&e, waitMs)) {
+        HandleEvent(e);
+        PumpEvents();
+        // Input shows at the next frame boundary, not after an idle wait.
+        nextFrame = std::min(nextFrame, lastTick + kFrameSeconds);
+      }
+      if (quit_) break;
+      now = Seconds();
+      if (now < nextFrame) continue;
+    } else {
+      PumpEvents();
+      if (quit_) break;
+    }
+    const float dt = static_cast<float>(now - lastTick);
+    lastTick = now;
+    const bool drawn = Frame(dt);
+    const bool moving = drawn || (scene_ && !scene_->Tweens().empty());
+    nextFrame = now + (moving ? kFrameSeconds : kIdleSeconds);
+  }
+  RunQuitHooks();
+  return 0;
+}
+
+void App::RunQuitHooks() {
+  if (quitHooksRan_ || !scene_) return;
+  quitHooksRan_ = true;
+  scene_->AppQuit();
+}
+
+bool App::SavePng(const std::filesystem::path& file) {
+  if (!sdlRenderer_) return false;
+  SDL_RenderFlush(sdlRenderer_);
+  if (surface_) return IMG_SavePNG(surface_, file.c_str()) == 0;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+            IMG_SavePNG(s, file.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace sdl

@@ -1,0 +1,119 @@
+#pragma once
+// The platform part of the window backend: the window (or an offscreen
+// surface), its events turned into taps, scrolls, keys and the application
+// hooks, and the frame loop driven by real time. The game is reached only
+// through the scene and the few callbacks below.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/SdlAssets.h"
+#include "engine/sdl/SdlRenderer.h"
+
+class Scene;
+class SceneObject;
+class Button;
+class ScrollView;
+
+namespace sdl {
+
+class SdlAudio;
+
+struct WindowOptions {
+  std::string title = "Pathpair";
+  int width = 540, height = 960;  // shrunk to fit the display
+  std::filesystem::path icon;     // a PNG; none when empty
+};
+
+// Picks the renderer: the software one when the machine has no GPU (or
+// software GL is asked for), so no GL stack is loaded; a driver named in
+// SDL_RENDER_DRIVER wins.
+void ChooseRenderDriver();
+
+class App {
+ public:
+  explicit App(AssetPaths paths);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the window. False, with the reason, when there is no display.
+  bool OpenWindow(const WindowOptions& options, std::string& error);
+  // Draws into a surface of width x height pixels instead of a window.
+  bool OpenOffscreen(int width, int height, std::string& error);
+  // Starts the sound (silent without a device).
+  void OpenAudio();
+
+  void SetScene(Scene* scene) { scene_ = scene; }
+
+  // Game hooks: a key the backend does not handle itself (true when used),
+  // the object the keyboard cursor outlines, the canvas fitting (0 width,
+  // 1 height) and the drawable size whenever it changes.
+  std::function<bool(SDL_Keycode key)> onKey;
+  std::function<const SceneObject*()> cursorObject;
+  std::function<float()> canvasMatch;
+  std::function<void(int width, int height)> onResize;
+
+  // Handles one event (input, window, quit).
+  void HandleEvent(const SDL_Event& e);
+  // Handles every pending event.
+  void PumpEvents();
+  // Advances the scene by dt and draws it when it changed; true when drawn.
+  bool Frame(float dt);
+  // Runs until a quit request, then the quit hooks; returns the exit status.
+  int Run();
+
+  bool QuitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  // Runs every component's onAppQuit once (the level in progress is stored).
+  void RunQuitHooks();
+
+  // The current drawing as a PNG.
+  bool SavePng(const std::filesystem::path& file);
+  // The drawable in pixels and how the canvas sits on it.
+  Viewport CurrentViewport() const;
+  SceneRenderer& Renderer() { return *renderer_; }
+  SDL_Window* Window() const { return window_; }
+  // Frames drawn and presented so far.
+  uint64_t PresentedFrames() const { return presented_; }
+  // The topmost active, interactable button under a window point.
+  Button* ButtonAt(float windowX, float windowY) const;
+
+ private:
+  SDL_FPoint ToDrawable(float windowX, float windowY) const;
+  ScrollView* ScrollViewAt(const SDL_FPoint& px) const;
+  void OnPointerDown(float x, float y);
+  void OnPointerMove(float x, float y);
+  void OnPointerUp(float x, float y);
+  void SetAppPaused(bool paused);
+  bool CreateRenderer(std::string& error);
+
+  AssetPaths paths_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<SdlAudio> audio_;
+  Scene* scene_ = nullptr;
+  bool quit_ = false;
+  bool quitHooksRan_ = false;
+  bool appPaused_ = false;
+  bool forceDraw_ = true;
+  bool sdlVideo_ = false;
+  uint64_t presented_ = 0;
+
+  // The pointer: what it pressed, where, and whether it became a drag.
+  Button* pressed_ = nullptr;
+  std::weak_ptr<void> pressedAlive_;
+  ScrollView* dragView_ = nullptr;
+  std::weak_ptr<void> dragViewAlive_;
+  bool pointerDown_ = false;
+  bool dragging_ = false;
+  SDL_FPoint downAt_{}, lastAt_{};
+};
+
+}  // namespace sdl

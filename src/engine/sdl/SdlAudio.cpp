@@ -1,0 +1,100 @@
+#include "engine/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+namespace sdl {
+
+SdlAudio::SdlAudio(AssetPaths paths) : paths_(std::move(paths)) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Info(std::string("No audio device (") + SDL_GetError() + "): the game runs silent");
+  } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Info(std::string("No audio device (") + Mix_GetError() + "): the game runs silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  } else {
+    open_ = true;
+    Mix_AllocateChannels(16);
+  }
+  previous_ = SoundPlayer::SetOutput(this);
+}
+
+SdlAudio::~SdlAudio() {
+  SoundPlayer::SetOutput(previous_);
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  for (auto& [name, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  if (music_) Mix_FreeMusic(music_);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::SetAppPaused(bool paused) {
+  if (!open_) return;
+  if (paused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    if (musicPlayer_ && musicPlayer_->IsPlaying()) Mix_ResumeMusic();
+  }
+}
+
+Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
+  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+  const auto file = paths_.Sound(clip);
+  Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+  if (!chunk)
+    ReportAssetOnce(file.empty() ? clip : file.string(),
+                    std::string("cannot load the sound (") + Mix_GetError() + "); it is not heard");
+  chunks_[clip] = chunk;
+  return chunk;
+}
+
+void SdlAudio::PlayChunk(const std::string& clip) {
+  if (!open_) return;
+  if (Mix_Chunk* chunk = Chunk(clip)) Mix_PlayChannel(-1, chunk, 0);
+}
+
+void SdlAudio::OnPlay(const SoundPlayer& player) {
+  if (!player.loop) {
+    PlayChunk(player.clip);
+    return;
+  }
+  musicPlayer_ = &player;
+  if (!open_) return;
+  if (music_ && musicClip_ == player.clip) {
+    if (Mix_PausedMusic()) Mix_ResumeMusic();
+    if (!Mix_PlayingMusic()) Mix_PlayMusic(music_, -1);
+    return;
+  }
+  if (music_) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+  }
+  musicClip_ = player.clip;
+  const auto file = paths_.Sound(player.clip);
+  music_ = file.empty() ? nullptr : Mix_LoadMUS(file.c_str());
+  if (!music_) {
+    ReportAssetOnce(file.empty() ? player.clip : file.string(),
+                    std::string("cannot load the music (") + Mix_GetError() + "); it is not heard");
+    return;
+  }
+  Mix_PlayMusic(music_, -1);
+}
+
+void SdlAudio::OnPause(const SoundPlayer& player) {
+  if (&player != musicPlayer_ || !open_) return;
+  if (Mix_PlayingMusic()) Mix_PauseMusic();
+}
+
+void SdlAudio::OnPlayOneShot(const SoundPlayer&, const std::string& clip) { PlayChunk(clip); }
+
+void SdlAudio::OnRemoved(const SoundPlayer& player) {
+  if (&player == musicPlayer_) musicPlayer_ = nullptr;
+}
+
+}  // namespace sdl

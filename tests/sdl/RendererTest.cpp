@@ -1,0 +1,201 @@
+// The scene renderer drawing offscreen: transforms, tint, fill, nine-slice,
+// group alpha, masks, text, emoji, faulty pictures; and the draw list telling
+// an unchanged frame from a changed one.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Visuals.h"
+#include "sdl/SdlTestSupport.h"
+
+namespace {
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteSprite(art, "red", 8, 8, 0xffff0000);
+    WriteSprite(art, "white", 4, 4, 0xffffffff);
+    paths.artDir = art.path();
+    app = std::make_unique<sdl::App>(paths);
+    std::string error;
+    // 108 x 192 pixels: one pixel is ten canvas units.
+    ASSERT_TRUE(app->OpenOffscreen(108, 192, error)) << error;
+    app->SetScene(&scene);
+  }
+  Image* AddImage(const char* sprite, Vector3 pos, Vector2 size, SceneObject* parent = nullptr) {
+    SceneObject* o = scene.CreateObject(sprite, parent);
+    o->localPosition = pos;
+    o->size = size;
+    Image* img = o->AddComponent<Image>();
+    img->sprite = sprite;
+    return img;
+  }
+  uint32_t At(float canvasX, float canvasY) {
+    const sdl::Viewport vp = app->CurrentViewport();
+    const SDL_FPoint p = vp.ToPixels({canvasX, canvasY, 0});
+    return PixelAt(*app, static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  TempDir art;
+  sdl::AssetPaths paths;
+  Scene scene;
+  std::unique_ptr<sdl::App> app;
+};
+
+TEST_F(RendererTest, PlacesTintsFillsAndLayersImagesInCanvasSpace) {
+  // y up from the centre: this square sits in the upper left quarter.
+  Image* red = AddImage("red", {-270, 480, 0}, {200, 200});
+  Image* tinted = AddImage("white", {270, -480, 0}, {200, 200});
+  tinted->color = {0, 0, 1, 1};
+  Image* bar = AddImage("white", {0, 0, 0}, {400, 100});
+  bar->filled = true;
+  bar->SetFillAmount(0.5f);
+  // Later siblings draw on top.
+  AddImage("red", {270, -480, 0}, {60, 60});
+  ASSERT_TRUE(app->Frame(0));
+
+  EXPECT_EQ(Red(At(-270, 480)), 255);
+  EXPECT_EQ(At(270, 480) & 0xffffff, 0u);  // nothing there
+  EXPECT_EQ(Blue(At(230, -440)), 255);
+  EXPECT_EQ(Red(At(230, -440)), 0);
+  EXPECT_EQ(Red(At(270, -480)), 255);
+  // The fill keeps the left half of the bar.
+  EXPECT_EQ(At(-150, 0) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(At(150, 0) & 0xffffff, 0u);
+  (void)red;
+}
+
+TEST_F(RendererTest, GroupAlphaMultipliesDownAndMasksClipChildren) {
+  SceneObject* group = scene.CreateObject("Group");
+  group->size = {1080, 1920};
+  CanvasGroup* g = group->AddComponent<CanvasGroup>();
+  g->alpha = 0.5f;
+  SceneObject* inner = scene.CreateObject("Inner", group);
+  inner->size = {1080, 1920};
+  inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  AddImage("white", {-270, 0, 0}, {200, 200}, inner);
+
+  SceneObject* mask = scene.CreateObject("Mask");
+  mask->localPosition = {270, 0, 0};
+  mask->size = {200, 200};
+  mask->AddComponent<RectMask>();
+  AddImage("red", {0, 0, 0}, {600, 600}, mask);
+  ASSERT_TRUE(app->Frame(0));
+
+  // A quarter of white over black.
+  EXPECT_NEAR(Red(At(-270, 0)), 64, 3);
+  EXPECT_EQ(Red(At(270, 0)), 255);
+  EXPECT_EQ(At(270, 200) & 0xffffff, 0u);  // clipped above the mask
+  EXPECT_EQ(At(270, -200) & 0xffffff, 0u);
+}
+
+TEST_F(RendererTest, RotationTurnsThePictureAboutItsCentre) {
+  Image* bar = AddImage("red", {0, 0, 0}, {600, 60});
+  ASSERT_TRUE(app->Frame(0));
+  EXPECT_EQ(Red(At(250, 0)), 255);
+  EXPECT_EQ(Red(At(0, 250)), 0);
+  bar->sceneObject()->localRotation = 90;
+  ASSERT_TRUE(app->Frame(0));
+  EXPECT_EQ(Red(At(250, 0)), 0);
+  EXPECT_EQ(Red(At(0, 250)), 255);
+}
+
+TEST_F(RendererTest, NineSliceKeepsTheCornersAtTheirCanvasSize) {
+  // A 30 px sprite: a 10 px red frame around white; slice 10.
+  std::filesystem::create_directories(art.path() / "sprites");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xffff0000);
+  const SDL_Rect middle{10, 10, 10, 10};
+  SDL_FillRect(s, &middle, 0xffffffff);
+  IMG_SavePNG(s, (art.path() / "sprites" / "framed.png").c_str());
+  SDL_FreeSurface(s);
+  std::ofstream(art.path() / "sprites" / "framed.json") << R"({"slice": 10})";
+
+  Image* panel = AddImage("framed", {0, 0, 0}, {800, 800});
+  panel->sliceBorder = 100;  // ten pixels on this surface
+  ASSERT_TRUE(app->Frame(0));
+  EXPECT_EQ(Red(At(-350, 0)), 255);   // inside the left border
+  EXPECT_EQ(Green(At(-250, 0)), 255);  // already the white middle
+  EXPECT_EQ(Green(At(0, 0)), 255);
+}
+
+TEST_F(RendererTest, AnUnchangedSceneIsNotDrawnAgain) {
+  Image* img = AddImage("red", {0, 0, 0}, {200, 200});
+  EXPECT_TRUE(app->Frame(0));
+  EXPECT_FALSE(app->Frame(0.016f));
+  img->sceneObject()->localPosition.x += 50;
+  EXPECT_TRUE(app->Frame(0.016f));
+  img->color.a = 0.5f;
+  EXPECT_TRUE(app->Frame(0.016f));
+  img->sceneObject()->SetActive(false);
+  EXPECT_TRUE(app->Frame(0.016f));
+  EXPECT_FALSE(app->Frame(0.016f));
+}
+
+TEST_F(RendererTest, TextIsDrawnOnceAtItsShownSizeAndCached) {
+  SceneObject* o = scene.CreateObject("Label");
+  o->size = {1000, 200};
+  Text* t = o->AddComponent<Text>();
+  t->text = "Pathpair";
+  t->fontSize = 120;
+  ASSERT_TRUE(app->Frame(0));
+  EXPECT_EQ(app->Renderer().Texts().Size(), 1u);
+  // Something white around the middle of the line.
+  int lit = 0;
+  for (int x = 10; x < 98; ++x) lit += Red(PixelAt(*app, x, 96)) > 128;
+  EXPECT_GT(lit, 5);
+  // Drawn again unchanged: no new texture; a colour change reuses it too.
+  app->Frame(0);
+  t->color = {1, 0, 0, 1};
+  app->Frame(0);
+  EXPECT_EQ(app->Renderer().Texts().Size(), 1u);
+  t->text = "Pathpair!";
+  app->Frame(0);
+  EXPECT_EQ(app->Renderer().Texts().Size(), 2u);
+}
+
+TEST_F(RendererTest, FaultyPicturesAreBlankWithOneErrorLineEach) {
+  std::filesystem::create_directories(art.path() / "sprites");
+  std::ofstream(art.path() / "sprites" / "broken.png") << "not a picture";
+  LogCapture log;
+  AddImage("missing", {0, 0, 0}, {100, 100});
+  AddImage("missing", {100, 0, 0}, {100, 100});
+  AddImage("broken", {0, 100, 0}, {100, 100});
+  AddImage("../../etc/passwd", {0, 200, 0}, {100, 100});
+  AddImage("emoji:ZZZ", {0, 300, 0}, {100, 100});
+  app->Frame(0);
+  app->Frame(0.1f);
+  size_t missing = 0, broken = 0, name = 0, emoji = 0;
+  for (const auto& l : log.Lines()) {
+    if (l.level != LogLevel::Error) continue;
+    missing += l.text.find("missing.png") != std::string::npos;
+    broken += l.text.find("broken.png") != std::string::npos;
+    name += l.text.find("passwd") != std::string::npos;
+    emoji += l.text.find("emoji:ZZZ") != std::string::npos;
+  }
+  EXPECT_EQ(missing, 1u);
+  EXPECT_EQ(broken, 1u);
+  EXPECT_EQ(name, 1u);
+  EXPECT_EQ(emoji, 1u);
+}
+
+TEST_F(RendererTest, EmojiAreDrawnInColourAndAMissingGlyphIsReported) {
+  if (!std::filesystem::exists(paths.emojiFont)) GTEST_SKIP() << "no colour emoji font";
+  LogCapture log;
+  AddImage("emoji:1F352", {0, 0, 0}, {800, 800});  // cherries: red
+  AddImage("emoji:E000", {0, 700, 0}, {100, 100});  // private use: no glyph
+  ASSERT_TRUE(app->Frame(0));
+  int reddish = 0;
+  for (int y = 60; y < 130; y += 2)
+    for (int x = 20; x < 90; x += 2) {
+      const uint32_t p = PixelAt(*app, x, y);
+      reddish += Red(p) > 150 && Green(p) < 90;
+    }
+  EXPECT_GT(reddish, 20);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "emoji:E000: the emoji font has no glyph for this picture; the picture is blank"));
+}
+
+}  // namespace
