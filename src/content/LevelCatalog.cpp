@@ -252,13 +252,17 @@ bool ReadLevelIndex(const std::string& path, std::vector<std::string>& names, st
   std::set<std::string> listed;
   for (size_t i = 0; i < j.size(); ++i) {
     const std::string at = "[" + std::to_string(i) + "]: ";
+    // An unusable entry still holds its place: the levels after it keep
+    // their numbers.
     if (!j[i].is_string() || j[i].get<std::string>().empty()) {
       faults.push_back(at + "must be a level file name, is " + (j[i].is_string() ? "empty" : TypeName(j[i])));
+      names.emplace_back();
       continue;
     }
     const std::string name = j[i].get<std::string>();
     if (!listed.insert(name).second) {
       faults.push_back(at + name + " is listed twice");
+      names.emplace_back();
       continue;
     }
     names.push_back(name);
@@ -279,18 +283,23 @@ std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& i
     return levels;
   }
   for (const auto& f : faults) Log::Error("Level index " + indexPath + " " + f);
-  for (const auto& name : names) {
-    const std::string path = LevelPathInIndex(indexPath, name);
+  for (size_t i = 0; i < names.size(); ++i) {
+    // A level that cannot be read keeps its place, empty, so that every
+    // later level keeps its number (and the records stored under it).
+    levels.push_back(nullptr);
+    if (names[i].empty()) continue;  // the index's own fault, logged above
+    const std::string path = LevelPathInIndex(indexPath, names[i]);
     std::vector<std::string> levelFaults;
     auto level = ReadLevelFile(path, levelFaults);
     if (!levelFaults.empty()) {
       std::string more;
       if (const size_t n = levelFaults.size() - 1; n > 0)
         more = " (and " + std::to_string(n) + " more fault" + (n == 1 ? ")" : "s)");
-      Log::Error("Level file " + path + " skipped: " + levelFaults.front() + more);
+      Log::Error("Level file " + path + " (level " + std::to_string(i + 1) + ") is unavailable: " +
+                 levelFaults.front() + more);
       continue;
     }
-    levels.push_back(std::move(level));
+    levels.back() = std::move(level);
   }
   return levels;
 }
@@ -318,7 +327,9 @@ std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles
   std::vector<std::string> names, faults;
   ReadLevelIndex(file, names, faults);
   Prefix(file, faults, out);
-  for (const auto& name : names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (name.empty()) continue;  // an unusable entry, named above
     const std::string levelPath = LevelPathInIndex(file, name);
     std::vector<std::string> levelFaults;
     ReadLevelFile(levelPath, levelFaults);

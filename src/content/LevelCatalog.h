@@ -16,10 +16,12 @@ std::string AssetDir();
 // index.json of the catalogue under AssetDir().
 std::string DefaultLevelIndexPath();
 
-// The levels named by the index, in its order. A level file that cannot be
-// read, is not JSON, has a member of the wrong type or has any fault of
-// ValidateLevel is left out with one error log line naming it; an index that
-// cannot be used gives one error log line and an empty catalogue.
+// The levels named by the index, one place per entry, in its order. A level
+// file that cannot be read, is not JSON, has a member of the wrong type or
+// has any fault of ValidateLevel keeps its place as nullptr (an unavailable
+// level, so later levels keep their numbers) with one error log line naming
+// it and its number; so does an entry that names no usable file. An index
+// that cannot be used gives one error log line and an empty catalogue.
 std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& indexPath);
 
 // Faults of a level record as "field: what is wrong"; empty when sound.
@@ -32,8 +34,9 @@ std::vector<std::string> ValidateLevel(const EditableData& level);
 std::shared_ptr<EditableData> ReadLevelFile(const std::string& path, std::vector<std::string>& faults);
 
 // The file names an index lists, in order; faults of the index itself are
-// appended to `faults` as "what is wrong" (entries that are not usable are
-// left out). Returns false when the index cannot be used at all.
+// appended to `faults` as "what is wrong" (an entry that is not usable is an
+// empty name, keeping its place). Returns false when the index cannot be used
+// at all.
 bool ReadLevelIndex(const std::string& path, std::vector<std::string>& names, std::vector<std::string>& faults);
 // A name of the index as a path: relative names are taken from the index's directory.
 std::string LevelPathInIndex(const std::string& indexPath, const std::string& name);

@@ -48,7 +48,9 @@ TEST(LevelCatalog, EveryGravityRuleIsPlayedAndEveryBoardFitsAPortraitScreen) {
     EXPECT_TRUE(gravities.count(g)) << "no level uses gravity " << g << " (" << GravityName(static_cast<GravityDirection>(g)) << ")";
 }
 
-TEST(LevelCatalog, ABadLevelFileIsSkippedWithOneLogLineNamingIt) {
+// A level that cannot be read keeps its place: every later level keeps its
+// number, and so the records stored under it.
+TEST(LevelCatalog, ABadLevelFileKeepsItsPlaceWithOneLogLineNamingIt) {
   TempDir dir;
   Json first = SmallLevel();
   first["time"] = 11;
@@ -63,20 +65,25 @@ TEST(LevelCatalog, ABadLevelFileIsSkippedWithOneLogLineNamingIt) {
   const std::string gapFile = dir.Write("gap.json", gap.dump());
   const std::string typeFile = dir.Write("type.json", wrongType.dump());
   dir.Write("last.json", last.dump());
-  const std::string index =
-      dir.Write("index.json", R"(["first.json", "corrupt.json", "missing.json", "gap.json", "type.json", "last.json"])");
+  const std::string index = dir.Write(
+      "index.json", R"(["first.json", "corrupt.json", "missing.json", "gap.json", "type.json", 7, "last.json"])");
 
   LogCapture log;
   const auto levels = LoadLevelCatalog(index);
-  ASSERT_EQ(levels.size(), 2u);
+  ASSERT_EQ(levels.size(), 7u);
   EXPECT_EQ(levels[0]->time, 11);
-  EXPECT_EQ(levels[1]->time, 22);
-  EXPECT_EQ(log.Lines().size(), 4u);
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + corrupt + " skipped: not valid JSON (syntax error at byte 22)"));
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + dir.File("missing.json") + " skipped: cannot be read"));
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + gapFile + " skipped: serializableNodes: no cell for col 1, row 2 (and 1 more fault)"));
+  for (size_t i = 1; i <= 5; ++i) EXPECT_EQ(levels[i], nullptr) << "level " << i + 1;
+  ASSERT_NE(levels[6], nullptr);
+  EXPECT_EQ(levels[6]->time, 22) << "the last level is still level 7";
+  EXPECT_EQ(log.Lines().size(), 5u);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + corrupt +
+                                           " (level 2) is unavailable: not valid JSON (syntax error at byte 22)"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + dir.File("missing.json") + " (level 3) is unavailable: cannot be read"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + gapFile +
+                                           " (level 4) is unavailable: serializableNodes: no cell for col 1, row 2 (and 1 more fault)"));
   EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + typeFile +
-                                           " skipped: numberHammer: must be a whole number, is string"));
+                                           " (level 5) is unavailable: numberHammer: must be a whole number, is string"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level index " + index + " [5]: must be a level file name, is a number"));
 }
 
 TEST(LevelCatalog, AnUnusableIndexGivesAnEmptyCatalogueAndOneLogLine) {

@@ -1,5 +1,7 @@
 #include "game/economy/InventoryManager.h"
 
+#include <climits>
+
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "game/flow/EventManager.h"
@@ -31,7 +33,16 @@ std::string InventoryManager::GetKeyItem(const InventoryItemData& _item) const {
 }
 
 void InventoryManager::LoadItemValue(InventoryItemData& _item) {
-  _item.value = Prefs::GetInt(GetKeyItem(_item), _item.InitValue);
+  const std::string key = GetKeyItem(_item);
+  _item.value = Prefs::GetInt(key, _item.InitValue);
+  // Stored, but no whole number an int holds (text, a real, NULL, beyond
+  // int): a damaged count. It starts again from its initial value, said once
+  // and repaired in the store.
+  if (Prefs::HasKey(key) && Prefs::GetInt(key, INT_MIN) == INT_MIN && Prefs::GetInt(key, 0) == 0) {
+    Log::Warning("The count of " + std::string(ItemTypeName(_item.type)) + " under \"" + key +
+                 "\" is not a whole number; reset to " + std::to_string(_item.InitValue));
+    Prefs::SetInt(key, _item.InitValue);
+  }
 }
 
 InventoryItemData* InventoryManager::GetInventoryData(ITEM_TYPE _type) {

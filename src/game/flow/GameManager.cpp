@@ -17,9 +17,11 @@ void GameManager::InitLevel(int _level, bool _forceReset) {
   LevelManager* levels = LevelManager::Instance();
   auto asset = levels->GetLevelData(_level);
   if (!asset) {
-    // Only ids of the catalogue reach here; anything else would build a board
-    // from nothing, so the level stays as it was.
-    Log::Error("InitLevel: level " + std::to_string(_level) + " is not in the catalogue");
+    // Nothing to build a board from: the player stays where they were.
+    if (_level >= 1 && _level <= levels->LevelCount())
+      Log::Error("InitLevel: level " + std::to_string(_level) + " is unavailable (its level file could not be read)");
+    else
+      Log::Error("InitLevel: level " + std::to_string(_level) + " is not in the catalogue");
     return;
   }
   PlayingLevel = _level;

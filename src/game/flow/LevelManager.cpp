@@ -43,11 +43,10 @@ void LevelManager::onCreate() {
   finishedLevelData.reserve(listLevelData.size());
   for (size_t i = 0; i < listLevelData.size(); ++i) {
     const int id = static_cast<int>(i) + 1;
-    if (listLevelData[i]) {
-      listLevelData[i]->LevelID(id);
-    } else {
-      Log::Warning("Level catalogue entry " + std::to_string(id) + " is missing");
-    }
+    // An entry the catalogue could not read keeps its place (and its number,
+    // so every later level keeps its own and its records); the loader has
+    // said why.
+    if (listLevelData[i]) listLevelData[i]->LevelID(id);
     auto record = LoadLevelFinishedData(id);
     finishedLevelData.push_back(record ? std::make_shared<FinishLevelData>(*record) : nullptr);
   }
@@ -64,36 +63,50 @@ std::shared_ptr<EditableData> LevelManager::GetLevelData(int _level) const {
   return nullptr;
 }
 
+bool LevelManager::IsLevelAvailable(int _level) const { return GetLevelData(_level) != nullptr; }
+
+int LevelManager::LevelCount() const { return static_cast<int>(listLevelData.size()); }
+
+int LevelManager::LevelProvenByRecords() const {
+  int highest = 0;
+  for (const auto& record : finishedLevelData)
+    if (record && record->level >= 1 && record->level <= LevelCount()) highest = std::max(highest, record->level);
+  return std::clamp(highest + 1, 1, std::max(1, LevelCount()));
+}
+
 int LevelManager::GetCurrentLevel() {
   const int stored = Prefs::GetInt(KEY_CURRENT_LEVEL, INT_MIN);
   if (stored == INT_MIN && !Prefs::HasKey(KEY_CURRENT_LEVEL)) return 1;
-  const int last = std::max(1, static_cast<int>(listLevelData.size()));
-  const int level = std::clamp(stored, 1, last);
-  if (level != stored && warnedCurrentLevel_ != stored) {
-    warnedCurrentLevel_ = stored;
-    const std::string what = stored == INT_MIN && Prefs::GetInt(KEY_CURRENT_LEVEL, 0) == 0
-                                 ? std::string("is not a number")
-                                 : std::to_string(stored) + " is outside 1.." + std::to_string(last);
-    Log::Warning(std::string("The current level under \"") + KEY_CURRENT_LEVEL + "\" " + what + "; using level " +
-                 std::to_string(level));
-  }
+  const int last = std::max(1, LevelCount());
+  if (stored >= 1 && stored <= last) return stored;
+  // Damaged: not a number, or a level the catalogue does not have. The
+  // finished records still tell how far the player got; the repaired value
+  // is stored, so this is said once.
+  const bool notANumber = stored == INT_MIN && Prefs::GetInt(KEY_CURRENT_LEVEL, 0) == 0;
+  const int level = LevelProvenByRecords();
+  Log::Warning(std::string("The current level under \"") + KEY_CURRENT_LEVEL + "\" " +
+               (notANumber ? std::string("is not a whole number")
+                           : std::to_string(stored) + " is outside 1.." + std::to_string(last)) +
+               "; using level " + std::to_string(level) + ", the one after the highest finished level");
+  SaveCurrentLevel(level);
   return level;
 }
 
 void LevelManager::SaveCurrentLevel(int _level) { Prefs::SetInt(KEY_CURRENT_LEVEL, _level); }
 
 int LevelManager::GetNextLevel(int _currentLv) const {
-  return GetLevelData(_currentLv + 1) ? _currentLv + 1 : _currentLv;
+  // A level whose file could not be read still follows in its place.
+  return _currentLv >= 0 && _currentLv < LevelCount() ? _currentLv + 1 : _currentLv;
 }
 
 bool LevelManager::IsMaxLevel(int _level) const { return GetNextLevel(_level) == _level; }
 
 void LevelManager::UnlockAll() {
-  if (listLevelData.empty() || !listLevelData.back()) {
+  if (listLevelData.empty()) {
     Log::Warning("UnlockAll: the level catalogue is empty");
     return;
   }
-  SaveCurrentLevel(listLevelData.back()->LevelID());
+  SaveCurrentLevel(LevelCount());
 }
 
 std::optional<std::string> LevelManager::ReadText(const char* what, const std::string& key, const char* fallback) {

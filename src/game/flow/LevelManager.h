@@ -19,7 +19,8 @@ class LevelManager : public Singleton<LevelManager> {
   static constexpr const char* KEY_CURRENT_LEVEL_DATA = "CURRENT_LEVEL_DATA11111";
   static constexpr const char* KEY_FINISHED_LEVEL_DATA = "FINISHED_LEVEL_DATA11111";
 
-  // Authored: the catalogue in play order.
+  // Authored: the catalogue in play order; nullptr holds the place of a level
+  // whose file could not be read.
   std::vector<std::shared_ptr<EditableData>> listLevelData;
   // One slot per catalogue level after creation (nullptr: no record), then
   // the records added later. The records handed out are these objects.
@@ -32,9 +33,18 @@ class LevelManager : public Singleton<LevelManager> {
   const std::vector<std::shared_ptr<EditableData>>& GetAllLevel() const { return listLevelData; }
   std::shared_ptr<EditableData> GetLevelData(int _level) const;
 
-  // The stored current level; one outside the catalogue reads as the nearest
-  // level of it.
+  // The stored current level. A damaged one (not a whole number, or outside
+  // the catalogue) is replaced, with a warning, by the level after the
+  // highest finished one.
   int GetCurrentLevel();
+  // False for an id outside the catalogue and for a level whose file could
+  // not be read: it keeps its place and number but cannot be started.
+  bool IsLevelAvailable(int _level) const;
+  // Catalogue places, the unavailable levels included.
+  int LevelCount() const;
+  // The furthest level the finished records prove: the one after the highest
+  // finished level (1 without records, the last level at most).
+  int LevelProvenByRecords() const;
   void SaveCurrentLevel(int _level);
   int GetNextLevel(int _currentLv) const;
   bool IsMaxLevel(int _level) const;
@@ -59,8 +69,4 @@ class LevelManager : public Singleton<LevelManager> {
  private:
   // Text under `key`, or nullopt when absent, empty or not text (warned).
   static std::optional<std::string> ReadText(const char* what, const std::string& key, const char* fallback);
-
-  // The last out-of-catalogue current level warned about, so the warning
-  // comes once and not on every read.
-  std::optional<int> warnedCurrentLevel_;
 };

@@ -162,6 +162,44 @@ TEST_F(GameManagerTest, ALevelOutsideTheCatalogueIsNotStarted) {
   EXPECT_TRUE(log.Has(LogLevel::Error, "InitLevel: level 9 is not in the catalogue"));
 }
 
+// Level 2's file could not be read: it keeps its place, so level 3 is still
+// level 3 with its own board and records; starting level 2 logs one error
+// and leaves the player where they were.
+TEST_F(GameManagerTest, AnUnavailableLevelKeepsItsNumberAndIsNotStarted) {
+  auto catalogue = SmallCatalogue();
+  catalogue[1] = nullptr;
+  catalogue[2]->time = 77;
+  game_.reset();
+  game_ = BuildGameScene(std::move(catalogue));
+  EXPECT_TRUE(levels().IsLevelAvailable(1));
+  EXPECT_FALSE(levels().IsLevelAvailable(2));
+  EXPECT_TRUE(levels().IsLevelAvailable(3));
+  EXPECT_FALSE(levels().IsLevelAvailable(4));
+  EXPECT_EQ(levels().GetLevelData(3)->LevelID(), 3);
+
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  PlayOneMatch();
+  EXPECT_EQ(levels().GetCurrentLevel(), 2) << "the next level follows in its place";
+  Tick(2);
+  const auto rows = RowsFromBoard(grid());
+  LogCapture log;
+  game().InitLevel(2, false);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Has(LogLevel::Error, "InitLevel: level 2 is unavailable (its level file could not be read)"));
+  EXPECT_FALSE(game().IsInGamePlay);
+  EXPECT_EQ(game().PlayingLevel, 1);
+  EXPECT_EQ(RowsFromBoard(grid()), rows) << "the board stays as it was";
+
+  game().InitLevel(3, false);
+  EXPECT_EQ(grid().mapData.levelID, 3);
+  EXPECT_FLOAT_EQ(clock().currentTime, 77) << "level 3 plays its own board";
+  PlayOneMatch();
+  PlayOneMatch();
+  EXPECT_TRUE(levels().LoadLevelFinishedData(3)) << "its result is stored under its own number";
+  EXPECT_FALSE(levels().LoadLevelFinishedData(2));
+}
+
 TEST_F(GameManagerTest, ShopBeforeTheFirstMatchOnlyHidesTheBannerOnClose) {
   game().InitLevel(1, false);
   game().ShowShopInGame();

@@ -1,14 +1,17 @@
 #include "game/flow/LevelManager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <functional>
 
 #include "content/HeadlessBoard.h"
+#include "support/TempDir.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/SqlitePrefs.h"
 #include "game/board/BombHammer.h"
 #include "game/board/CooldownTimer.h"
 #include "game/board/Node.h"
@@ -182,31 +185,55 @@ TEST_F(LevelManagerTest, UnlockAllOnAnEmptyCatalogueChangesNothing) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
-TEST_F(LevelManagerTest, CurrentLevelOutsideTheCatalogueReadsAsTheNearestLevel) {
+// A damaged current level: the finished records (here levels 1 to 11) still
+// prove how far the player got, so the player goes on at level 12, with one
+// warning, and the repaired value is stored.
+TEST_F(LevelManagerTest, ADamagedCurrentLevelIsRecoveredFromTheFinishedRecords) {
   struct Case {
-    std::function<void()> store;
-    int want;
+    const char* name;
+    const char* sqlValue;  // stored as is, with its SQLite type
   };
   const Case cases[] = {
-      {[] { Prefs::SetInt(LevelManager::KEY_CURRENT_LEVEL, 41); }, 40},
-      {[] { Prefs::SetInt(LevelManager::KEY_CURRENT_LEVEL, INT_MAX); }, 40},
-      {[] { Prefs::SetInt(LevelManager::KEY_CURRENT_LEVEL, 0); }, 1},
-      {[] { Prefs::SetInt(LevelManager::KEY_CURRENT_LEVEL, -3); }, 1},
-      {[] { Prefs::SetInt(LevelManager::KEY_CURRENT_LEVEL, INT_MIN); }, 1},
-      {[] { Prefs::SetString(LevelManager::KEY_CURRENT_LEVEL, "12"); }, 1},
+      {"text", "'12'"}, {"a real", "12.5"},       {"NULL", "NULL"},   {"beyond int", "4294967308"},
+      {"zero", "0"},    {"negative", "-3"},      {"above the last level", "41"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.want);
-    Prefs::Use(std::make_unique<MemoryPrefs>());
-    c.store();
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    {
+      std::string error;
+      auto store = SqlitePrefs::Open(dir.path(), error);
+      ASSERT_TRUE(store) << error;
+      for (int level = 1; level <= 11; ++level)
+        store->SetString(kFinished + std::to_string(level),
+                         R"({"level":)" + std::to_string(level) + R"(,"bestScore":40,"star":2})");
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / kPrefsFileName).c_str(), &raw), SQLITE_OK);
+    const std::string sql = std::string("INSERT INTO prefs VALUES('CURRENT_LEVEL11111', ") + c.sqlValue + ")";
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    auto before = Prefs::Use(OpenPrefsStore(dir.path()));
     LevelManager& lm = Create(40);
     LogCapture log;
-    EXPECT_EQ(lm.GetCurrentLevel(), c.want);
-    EXPECT_EQ(lm.GetCurrentLevel(), c.want);
+    EXPECT_EQ(lm.GetCurrentLevel(), 12);
+    EXPECT_EQ(lm.GetCurrentLevel(), 12);
     ASSERT_EQ(log.Count(LogLevel::Warning), 1u) << "one warning, not one per read";
     EXPECT_NE(log.Lines()[0].text.find("CURRENT_LEVEL11111"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("using level 12"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(Prefs::GetInt(LevelManager::KEY_CURRENT_LEVEL), 12) << "repaired in the store";
     scene.DestroyImmediate(manager->sceneObject());
+    Prefs::Use(std::move(before));
   }
+}
+
+TEST_F(LevelManagerTest, ADamagedCurrentLevelWithoutRecordsIsLevelOne) {
+  Prefs::SetInt(LevelManager::KEY_CURRENT_LEVEL, 0);
+  LevelManager& lm = Create(40);
+  LogCapture log;
+  EXPECT_EQ(lm.GetCurrentLevel(), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
 TEST_F(LevelManagerTest, SavedLevelTextIsCompactInMemberOrder) {
