@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/EconomyScene.h"
 #include "engine/Audio.h"
 #include "engine/Visuals.h"
 #include "game/board/BombHammer.h"
@@ -92,14 +93,6 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   return node;
 }
 
-struct FairySpec {
-  const char* id;
-  const char* name;
-  bool lockedByDefault;
-  bool byVideo;
-  int coins;
-  int level;
-};
 }  // namespace
 
 NodeRender BoardPictureTable() {
@@ -149,27 +142,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.audio = BuildAudioManager(scene, managers);
 
   refs.fairies = Make(scene, "FairyManager", managers)->AddComponent<FairyManager>();
-  static const FairySpec fairySpecs[] = {{"pixie", "Pixie", false, false, 0, -1},
-                                         {"bluebell", "Bluebell", true, false, 0, 5},
-                                         {"thistle", "Thistle", true, false, 500, -1},
-                                         {"moth", "Moth", true, true, 0, -1}};
-  for (const FairySpec& f : fairySpecs) {
-    auto data = std::make_shared<FairyItemData>();
-    data->id = f.id;
-    data->Name = f.name;
-    data->isLockByDefault = f.lockedByDefault;
-    data->unlockByVideoAds = f.byVideo;
-    data->coinToUnlock = f.coins;
-    data->levelUnlock = f.level;
-    data->iconSprite = std::string("fairy_") + f.id + "_icon";
-    data->showInShop = true;
-    SceneObject* tmpl = Make(scene, f.name, refs.templates, {}, {60, 60});
-    tmpl->AddComponent<Image>()->sprite = std::string("fairy_") + f.id;
-    tmpl->AddComponent<CanvasGroup>();
-    tmpl->AddComponent<FairyItem>();
-    data->fairyTemplate = tmpl;
-    refs.fairies->fairyItemDatas.push_back(data);
-  }
+  AuthorFairies(scene, refs.fairies, refs.templates, LoadFairyList());
 
   refs.coinPool = Make(scene, "CoinPool", managers)->AddComponent<PoolObjectManager>();
   refs.coinPool->coinTemplate = MakeImage(scene, "Coin", refs.templates, "coin", {}, {56, 56})->sceneObject();

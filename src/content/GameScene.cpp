@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/BoardScene.h"
+#include "content/EconomyAssets.h"
 #include "engine/Visuals.h"
 #include "game/ads/AdsManager.h"
 #include "game/board/GameGridManager.h"
@@ -47,14 +48,6 @@ ConfirmPopup* AddConfirmPopup(Scene& scene, SceneObject* canvas) {
   return popup;
 }
 
-std::shared_ptr<InventoryConfig> ItemConfig() {
-  auto config = std::make_shared<InventoryConfig>();
-  auto coin = std::make_shared<InventoryItemData>();
-  coin->type = ITEM_TYPE::COIN;
-  coin->Name = "Coin";
-  config->listItem.push_back(coin);
-  return config;
-}
 }  // namespace
 
 FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
@@ -63,7 +56,7 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   f.levels = AddManager<LevelManager>(scene, managers, "LevelManager");
   f.game = AddManager<GameManager>(scene, managers, "GameManager");
   f.inventory = AddManager<InventoryManager>(scene, managers, "InventoryManager");
-  f.inventory->SetConfig(ItemConfig());
+  f.inventory->SetConfig(LoadInventoryConfig());
   f.ads = AddManager<AdsManager>(scene, managers, "AdsManager");
   f.ui = AddManager<UiManager>(scene, managers, "UiManager");
 

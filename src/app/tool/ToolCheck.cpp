@@ -2,9 +2,33 @@
 #include <ostream>
 
 #include "app/tool/ToolCommand.h"
+#include "content/EconomyAssets.h"
 #include "content/LevelCatalog.h"
 
 namespace {
+// The item, fairy and wheel files: those named (by their file names) among
+// the paths, or all three of the game when no path was given. Named ones are
+// taken out of `paths`.
+std::vector<std::string> CheckEconomyPaths(std::vector<std::string>& paths, bool defaults, int& files) {
+  std::vector<std::string> lines;
+  if (defaults) {
+    files += 3;
+    return CheckEconomyFiles(ItemsAssetPath(), FairiesAssetPath(), WheelAssetPath());
+  }
+  std::vector<std::string> rest;
+  for (const auto& p : paths) {
+    const auto kind = EconomyFileKindOf(p);
+    if (!kind) {
+      rest.push_back(p);
+      continue;
+    }
+    ++files;
+    for (auto& l : CheckEconomyFile(p, *kind)) lines.push_back(std::move(l));
+  }
+  paths.swap(rest);
+  return lines;
+}
+
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
   for (const auto& a : args) {
@@ -14,7 +38,10 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     paths.push_back(a);
   }
-  if (paths.empty()) paths.push_back(DefaultLevelIndexPath());
+  const bool defaults = paths.empty();
+  int economyFiles = 0;
+  std::vector<std::string> economyFaults = CheckEconomyPaths(paths, defaults, economyFiles);
+  if (defaults) paths.push_back(DefaultLevelIndexPath());
 
   int files = 0;
   size_t faults = 0;
@@ -23,7 +50,13 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << line << "\n";
       ++faults;
     }
-  out << "checked " << files << " level file" << (files == 1 ? "" : "s") << ": ";
+  for (const auto& line : economyFaults) {
+    out << line << "\n";
+    ++faults;
+  }
+  out << "checked " << files << " level file" << (files == 1 ? "" : "s");
+  if (economyFiles > 0) out << " and " << economyFiles << " economy file" << (economyFiles == 1 ? "" : "s");
+  out << ": ";
   if (faults == 0)
     out << "no faults\n";
   else
@@ -45,6 +78,10 @@ const ToolRegistrar kCheck{
      "thresholds that rise with a positive three-star score, a positive clock and\n"
      "positive bomb clocks, width and height from 3 to 64, a gravity rule 0..38, no\n"
      "more bombs and hammers than tiles, and members of the right type.\n\n"
+     "Item, fairy and wheel files (named items.json, fairies.json, wheel.json; without\n"
+     "a PATH the game's three) are checked too: known item types, amounts and prices\n"
+     "of 0 or more, no id or item type twice, eight wheel slots, a wheel curve from 0\n"
+     "to 1 that stays within 0..1, and members of the right type.\n\n"
      "Exit status 0 when no fault was found, 1 when any was, 2 on a bad option.\n",
      &RunCheck}};
 }  // namespace

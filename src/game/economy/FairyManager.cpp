@@ -1,5 +1,8 @@
 #include "game/economy/FairyManager.h"
 
+#include <cmath>
+
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -38,6 +41,25 @@ std::vector<std::shared_ptr<FairyItemData>> FairyManager::GetListFairyUnlockByLe
   return out;
 }
 
+std::vector<std::shared_ptr<FairyItemData>> FairyManager::GetListFairyInShop() const {
+  std::vector<std::shared_ptr<FairyItemData>> out;
+  for (const auto& fairy : fairyItemDatas)
+    if (fairy && fairy->showInShop) out.push_back(fairy);
+  return out;
+}
+
+void FairyManager::onEditorChange() {
+  const size_t n = fairyItemDatas.size();
+  for (size_t i = 0; i + 1 < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      if (!fairyItemDatas[i] || !fairyItemDatas[j]) continue;
+      if (fairyItemDatas[i]->id == fairyItemDatas[j]->id) {
+        Log::Error("error fairy data: same id at " + std::to_string(i) + " and " + std::to_string(j) + " ");
+        return;
+      }
+    }
+}
+
 void FairyManager::VisitRefs(RefVisitor& v) {
   for (auto& fairy : fairyItemDatas)
     if (fairy) v("fairyTemplate", fairy->fairyTemplate, true);
@@ -62,5 +84,32 @@ Routine FairyItem::coFly(Vector2 move1) {
     Tween::Fade(group, 0, 0.5f)->OnComplete([obj] { Destroy(obj); });
   } else {
     Destroy(obj);
+  }
+}
+
+void FairyItem::onStart() {
+  if (!animOff_) flutter_ = StartRoutine(Flutter());
+}
+
+void FairyItem::DisableAnim(bool _disable) {
+  animOff_ = _disable;
+  if (_disable) {
+    if (flutter_) StopRoutine(flutter_);
+    flutter_ = {};
+    animating_ = false;
+    sceneObject()->localRotation = 0;
+  } else if (IsStarted() && !animating_) {
+    flutter_ = StartRoutine(Flutter());
+  }
+}
+
+// A gentle rock of the wings while it flies: a few degrees each way.
+Routine FairyItem::Flutter() {
+  animating_ = true;
+  float t = 0;
+  while (true) {
+    sceneObject()->localRotation = 8.0f * std::sin(t * 6.0f);
+    co_await NextFrame();
+    if (Scene* scene = sceneObject()->scene()) t += scene->DeltaTime();
   }
 }

@@ -39,7 +39,12 @@ class FairyManager : public Singleton<FairyManager> {
   // The still locked fairies that finishing `level` unlocks, in list order.
   std::vector<std::shared_ptr<FairyItemData>> GetListFairyUnlockByLevel(int level) const;
 
+  // The fairies with a row in the fairy shop, locked or not, in list order.
+  std::vector<std::shared_ptr<FairyItemData>> GetListFairyInShop() const;
+
   void onStart() override { LoadFairyData(); }
+  // Two fairies with one id would share one stored unlock: names the first pair.
+  void onEditorChange() override;
   void VisitRefs(RefVisitor& v) override;
 
  private:
@@ -53,4 +58,16 @@ class FairyItem : public Component {
 
   void OnFly();
   Routine coFly(Vector2 move1);
+  // Stops (true) or resumes the fairy's own flutter; rows and the win screen
+  // show fairies still.
+  void DisableAnim(bool _disable);
+  bool IsAnimating() const { return animating_; }
+
+  void onStart() override;
+
+ private:
+  Routine Flutter();
+  bool animOff_ = false;
+  bool animating_ = false;
+  RoutineHandle flutter_;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Visuals.h"
 #include "game/flow/EventManager.h"
 
 const char* ItemTypeName(ITEM_TYPE t) {
@@ -17,6 +18,16 @@ const char* ItemTypeName(ITEM_TYPE t) {
     case ITEM_TYPE::CHANGE_BACKGROUND: return "CHANGE_BACKGROUND";
   }
   return "NONE";
+}
+
+std::optional<ITEM_TYPE> ItemTypeFromName(std::string_view name) {
+  for (int i = static_cast<int>(ITEM_TYPE::NONE); i <= static_cast<int>(ITEM_TYPE::CHANGE_BACKGROUND); ++i)
+    if (name == ItemTypeName(static_cast<ITEM_TYPE>(i))) return static_cast<ITEM_TYPE>(i);
+  return std::nullopt;
+}
+
+void InventoryItemData::DebugItem() const {
+  Log::Info(std::string(ItemTypeName(type)) + " " + std::to_string(value));
 }
 
 void InventoryManager::Init() {
@@ -64,4 +75,24 @@ void InventoryManager::UpdateItem(ITEM_TYPE _type, int _value, bool _forceUpdate
 int InventoryManager::GetItemValue(ITEM_TYPE _type) {
   const InventoryItemData* item = GetInventoryData(_type);
   return item ? item->value : 0;
+}
+
+void InventoryItemUI::onStart() {
+  InventoryManager* inventory = InventoryManager::Instance();
+  itemData = inventory ? inventory->GetInventoryData(itemType) : nullptr;
+  if (itemData) {
+    if (icon) icon->sprite = itemData->iconSprite;
+    if (!UpdateIconOnly && textValue) textValue->text = std::to_string(itemData->value);
+  }
+  EventManager::Connect(Events::UpdateInventory, SimpleHandler::Bind(this, &InventoryItemUI::UpdateUI));
+}
+
+void InventoryItemUI::UpdateUI() {
+  if (UpdateIconOnly) return;
+  if (itemData && textValue) textValue->text = std::to_string(itemData->value);
+}
+
+void InventoryItemUI::VisitRefs(RefVisitor& v) {
+  v("textValue", textValue, true);
+  v("icon", icon, true);
 }

@@ -2,6 +2,8 @@
 // The player's counts of coins and help items, one int each in the store
 // under "ITEM_VALUE" + the item's type name; every change sends UpdateInventory.
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,17 @@ struct InventoryItemData {
   int value = 0;
   int InitValue = 0;
   std::string iconSprite;
+
+  // One info line: the type's name and the count.
+  void DebugItem() const;
 };
 
 struct InventoryConfig {
   std::vector<std::shared_ptr<InventoryItemData>> listItem;
 };
+
+// Item kinds by name, for authored files; nullopt for a name that is none.
+std::optional<ITEM_TYPE> ItemTypeFromName(std::string_view name);
 
 class InventoryManager : public Singleton<InventoryManager> {
  public:
@@ -44,4 +52,24 @@ class InventoryManager : public Singleton<InventoryManager> {
 
  private:
   std::shared_ptr<InventoryConfig> config;
+};
+
+class Image;
+class Text;
+
+// Shows one item's icon and, unless UpdateIconOnly, its count.
+class InventoryItemUI : public Component {
+ public:
+  PP_COMPONENT(InventoryItemUI)
+
+  ITEM_TYPE itemType = ITEM_TYPE::NONE;
+  Text* textValue = nullptr;
+  Image* icon = nullptr;
+  bool UpdateIconOnly = false;
+  // The manager's own record, found at start (none when not configured).
+  InventoryItemData* itemData = nullptr;
+
+  void onStart() override;
+  void UpdateUI();
+  void VisitRefs(RefVisitor& v) override;
 };

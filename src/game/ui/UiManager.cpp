@@ -23,6 +23,15 @@ void UiManager::OnShowShop(std::function<void()> _closeCallback) {
   OpenScreen(shopScreen, std::move(p), true);
 }
 
+void UiManager::ShowVideoAds(const std::string& _text, std::function<void(bool)> _finishCallback,
+                             std::function<void()> _cancel) {
+  ScreenParams p;
+  p.Add("text", _text);
+  p.Add("finishCallback", std::move(_finishCallback));
+  p.Add("cancelCallback", std::move(_cancel));
+  OpenScreen(popupvideo, std::move(p), true);
+}
+
 void UiManager::VisitRefs(RefVisitor& v) {
   v("homeScreen", homeScreen);
   v("selectLevelScreen", selectLevelScreen);

@@ -37,6 +37,9 @@ class UiManager : public Singleton<UiManager> {
   void ShowConfirmPopup(const std::string& _title, const std::string& _content, std::function<void()> _okCallback,
                         std::function<void()> _cancelCallback, bool _isYesNo);
   void OnShowShop(std::function<void()> _closeCallback);
+  // Offers a rewarded video: the video popup with the offer's text; the
+  // finish callback gets each outcome, the cancel callback runs when declined.
+  void ShowVideoAds(const std::string& _text, std::function<void(bool)> _finishCallback, std::function<void()> _cancel);
 
   void VisitRefs(RefVisitor& v) override;
 };

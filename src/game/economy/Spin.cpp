@@ -1,0 +1,202 @@
+#include "game/economy/Spin.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Visuals.h"
+#include "game/economy/InventoryManager.h"
+#include "game/economy/OwnedCallback.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/UiManager.h"
+
+namespace {
+void Click() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayClickSound();
+}
+
+// A slot or the result display: the reward's picture (hidden when it has
+// none) and its text.
+void ShowReward(const SpinItemReward& r, Image* img, Text* text) {
+  if (img) {
+    img->sceneObject()->SetActive(!r.itemSprite.empty());
+    if (!r.itemSprite.empty()) img->sprite = r.itemSprite;
+  }
+  if (text) text->text = r.itemTextForDisplay;
+}
+}  // namespace
+
+void SpinItem::UpdateUI() {
+  if (itemReward) ShowReward(*itemReward, imgItem, textValue);
+}
+
+void SpinItem::GetReward() {
+  if (itemReward) InventoryManager::Instance()->UpdateItem(itemReward->itemType, itemReward->itemCount, false);
+}
+
+void SpinItem::VisitRefs(RefVisitor& v) {
+  v("imgItem", imgItem, true);
+  v("textValue", textValue, true);
+  v("spin", spin, true);
+}
+
+float Spin::ReportedRotation() const {
+  float r = std::fmod(sceneObject()->localRotation, 360.0f);
+  if (r < 0) r += 360.0f;
+  return r >= 360.0f ? 0.0f : r;
+}
+
+void Spin::SetupWheel() {
+  spinning = false;
+  listSpin.clear();
+  if (chunksParent)
+    for (size_t i = 0; i < chunksParent->ChildCount(); ++i) {
+      SceneObject* child = chunksParent->Child(i);
+      if (!child->activeSelf()) continue;
+      if (SpinItem* slot = child->GetComponent<SpinItem>()) listSpin.push_back(slot);
+    }
+  itemNumber = static_cast<int>(listSpin.size());
+  anglePerItem = itemNumber > 0 ? static_cast<float>(360 / itemNumber) : 0.0f;
+  for (size_t i = 0; i < listSpin.size(); ++i) {
+    const float angle = -(anglePerItem * static_cast<float>(i));
+    listSpin[i]->angleItem = angle;
+    listSpin[i]->sceneObject()->localRotation = angle;
+    listSpin[i]->spin = this;
+  }
+}
+
+void Spin::StartSpin(std::function<void(SpinItem*)> callback) {
+  if (spinning) return;
+  randomTime = Random::Range(1, 3);
+  const int b = Random::Range(0, 8);
+  const float maxAngle = static_cast<float>(randomTime * spinSpeed * 360) + anglePerItem * static_cast<float>(b);
+  StartRoutine(SpinTheWheel(static_cast<float>(randomTime) * 5.0f, maxAngle));
+  rewardCallback = std::move(callback);
+}
+
+Routine Spin::SpinTheWheel(float time, float maxAngle) {
+  spinning = true;
+  float timer = 0;
+  const float startAngle = ReportedRotation();
+  const float toTurn = maxAngle - startAngle;
+  SceneObject* wheel = sceneObject();
+  while (timer < time) {
+    wheel->localRotation = startAngle + toTurn * animationCurve.Evaluate(timer / time);
+    co_await NextFrame();
+    timer += wheel->scene()->DeltaTime();
+  }
+  wheel->localRotation = startAngle + toTurn;
+  RewardPlayer();
+  spinning = false;
+}
+
+void Spin::RewardPlayer() {
+  const float rotation = ReportedRotation();
+  for (SpinItem* slot : listSpin) {
+    const float at = slot->angleItem + rotation;
+    if (at > -20 && at < 20) {
+      if (rewardCallback) rewardCallback(slot);
+      return;
+    }
+  }
+}
+
+void Spin::VisitRefs(RefVisitor& v) {
+  v("chunksParent", chunksParent);
+  v("listSpin", listSpin, true);
+}
+
+void SpinResultItem::UpdateUI(const SpinItemReward* itemReward) {
+  if (itemReward) ShowReward(*itemReward, imgItem, textValue);
+}
+
+void SpinResultItem::VisitRefs(RefVisitor& v) {
+  v("imgItem", imgItem, true);
+  v("textValue", textValue, true);
+}
+
+void RewardPopAnimation::Play() {
+  StopAllRoutines();
+  StartRoutine(Pop());
+}
+
+Routine RewardPopAnimation::Pop() {
+  playing_ = true;
+  SceneObject* o = sceneObject();
+  float t = 0;
+  while (t < duration) {
+    // Overshoots a little and settles: a soft pop.
+    const float s = t / duration;
+    const float scale = fromScale + (1 - fromScale) * (1 + 0.25f * std::sin(s * 3.14159265f)) * s;
+    o->localScale = {scale, scale, 1};
+    co_await NextFrame();
+    t += o->scene()->DeltaTime();
+  }
+  o->localScale = Vector3::One();
+  playing_ = false;
+}
+
+void SpinUI::onStart() {
+  spinCount = Prefs::GetInt(KeySpinCount, 0);
+  UpdateUI();
+}
+
+void SpinUI::UpdateUI() {
+  if (buttonFreeSpin) buttonFreeSpin->SetActive(spinCount < freeTime);
+  if (buttonVideoSpin) buttonVideoSpin->SetActive(spinCount >= freeTime);
+}
+
+void SpinUI::OnSpin() {
+  Click();
+  if (!spin || spin->Spinning()) return;
+  const int stored = Prefs::GetInt(KeySpinCount, 0);
+  // Counts only grow; a damaged store holding a huge count stays there.
+  spinCount = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
+  Prefs::SetInt(KeySpinCount, spinCount);
+  spin->StartSpin(OwnedCallback(this, &SpinUI::OnGetGetReward));
+  UpdateUI();
+}
+
+void SpinUI::OnVideoSpin() {
+  Click();
+  UiManager::Instance()->ShowVideoAds("Watch video to spin", OwnedCallback(this, &SpinUI::OnFinishedVideo), nullptr);
+}
+
+void SpinUI::OnFinishedVideo(bool _success) {
+  if (_success) OnSpin();
+}
+
+void SpinUI::OnGetGetReward(SpinItem* slot) {
+  if (!slot) return;
+  if (itemResult) {
+    itemResult->UpdateUI(slot->itemReward ? &*slot->itemReward : nullptr);
+    itemResult->sceneObject()->SetActive(true);
+  }
+  if (animGetReward) animGetReward->Play();
+  slot->GetReward();
+}
+
+void SpinUI::OnClose() {
+  Click();
+  if (spin && spin->Spinning()) return;
+  if (spinScreen) UiManager::Instance()->CloseScreen(spinScreen);
+}
+
+void SpinUI::VisitRefs(RefVisitor& v) {
+  v("spinScreen", spinScreen);
+  v("animGetReward", animGetReward, true);
+  v("itemResult", itemResult);
+  v("spin", spin);
+  v("buttonFreeSpin", buttonFreeSpin);
+  v("buttonVideoSpin", buttonVideoSpin);
+}
+
+void SpinScreen::OnPlayClick() {
+  GameManager::Instance()->InitLevel(LevelManager::Instance()->GetCurrentLevel(), false);
+  UiManager::Instance()->CloseScreen(this);
+}
