@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/EconomyScene.h"
+#include "content/PictureTable.h"
 #include "engine/Audio.h"
 #include "engine/Visuals.h"
 #include "game/board/BombHammer.h"
@@ -95,31 +96,18 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
 
 }  // namespace
 
-NodeRender BoardPictureTable() {
-  static const char* const names[] = {"Rose",     "Tulip",    "Daisy",   "Lily",      "Orchid",   "Lotus",
-                                      "Peony",    "Iris",     "Poppy",   "Violet",    "Jasmine",  "Camellia",
-                                      "Magnolia", "Dahlia",   "Aster",   "Marigold",  "Lavender", "Sunflower",
-                                      "Hibiscus", "Azalea",   "Cosmos",  "Freesia",   "Gardenia", "Primrose"};
-  NodeRender table;
-  int i = 0;
-  for (const char* name : names) {
-    const std::string id = std::string(i < 10 ? "tile_0" : "tile_") + std::to_string(i);
-    ++i;
-    table.listRenderData.push_back({name, {id, id + "_sel"}});
-  }
-  return table;
-}
+NodeRender BoardPictureTable() { return LoadPictureTable(DefaultPictureTablePath()); }
 
 AudioManager* BuildAudioManager(Scene& scene, SceneObject* parent) {
   AudioManager* audio = Make(scene, "AudioManager", parent)->AddComponent<AudioManager>();
   audio->musicPlayer = Make(scene, "Music", audio->sceneObject())->AddComponent<SoundPlayer>();
-  audio->musicPlayer->clip = "music_game";
+  audio->musicPlayer->clip = "music";
   audio->musicPlayer->loop = true;
   audio->effectsPlayer = Make(scene, "Effects", audio->sceneObject())->AddComponent<SoundPlayer>();
   audio->clickButton = "click";
   audio->soundConnectFail = "connect_fail";
-  audio->soundConnectCorrect = "connect_correct";
-  audio->soundCreateFairy = "create_fairy";
+  audio->soundConnectCorrect = "connect";
+  audio->soundCreateFairy = "fairy";
   audio->soundWin = "win";
   audio->soundFail = "fail";
   return audio;

@@ -41,7 +41,7 @@ constexpr float kGridAreaWidth = 1000;
 constexpr float kGridAreaHeight = 1300;
 constexpr float kCellSize = 100;
 
-// The tile pictures: ids "tile_00".. with their selected look "tile_00_sel".., and their display names.
+// The tile pictures and their display names, from assets/pictures.json (LoadPictureTable).
 NodeRender BoardPictureTable();
 
 // The audio manager with its music and effect players and the clip names.

@@ -1,9 +1,12 @@
 // pathpair-tool check: the level designer's validation of level files.
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "app/tool/ToolCommand.h"
 #include "content/EconomyAssets.h"
 #include "content/LevelCatalog.h"
+#include "content/PictureTable.h"
 
 namespace {
 // The item, fairy and wheel files: those named (by their file names) among
@@ -29,6 +32,34 @@ std::vector<std::string> CheckEconomyPaths(std::vector<std::string>& paths, bool
   return lines;
 }
 
+// The most pictures any level of the game's catalogue deals (its `difficult`).
+int MostPicturesDealt() {
+  std::vector<std::string> names, faults;
+  int most = 0;
+  const std::string index = DefaultLevelIndexPath();
+  if (!ReadLevelIndex(index, names, faults)) return most;
+  for (const auto& n : names)
+    if (auto level = ReadLevelFile(LevelPathInIndex(index, n), faults)) most = std::max(most, level->difficult);
+  return most;
+}
+
+// The picture tables (files named pictures.json) among the paths, or the
+// game's when no path was given. Named ones are taken out of `paths`.
+std::vector<std::string> CheckPicturePaths(std::vector<std::string>& paths, bool defaults, int& files) {
+  std::vector<std::string> tables, rest;
+  if (defaults) tables.push_back(DefaultPictureTablePath());
+  for (const auto& p : paths) (std::filesystem::path(p).filename() == "pictures.json" ? tables : rest).push_back(p);
+  paths.swap(rest);
+  std::vector<std::string> lines;
+  if (tables.empty()) return lines;
+  const int needed = MostPicturesDealt();
+  for (const auto& t : tables) {
+    ++files;
+    for (auto& l : CheckPictureTable(t, needed)) lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
   for (const auto& a : args) {
@@ -41,6 +72,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const bool defaults = paths.empty();
   int economyFiles = 0;
   std::vector<std::string> economyFaults = CheckEconomyPaths(paths, defaults, economyFiles);
+  int pictureFiles = 0;
+  const std::vector<std::string> pictureFaults = CheckPicturePaths(paths, defaults, pictureFiles);
   if (defaults) paths.push_back(DefaultLevelIndexPath());
 
   int files = 0;
@@ -50,12 +83,14 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << line << "\n";
       ++faults;
     }
-  for (const auto& line : economyFaults) {
-    out << line << "\n";
-    ++faults;
-  }
+  for (const auto* group : {&economyFaults, &pictureFaults})
+    for (const auto& line : *group) {
+      out << line << "\n";
+      ++faults;
+    }
   out << "checked " << files << " level file" << (files == 1 ? "" : "s");
   if (economyFiles > 0) out << " and " << economyFiles << " economy file" << (economyFiles == 1 ? "" : "s");
+  if (pictureFiles > 0) out << " and " << pictureFiles << " picture table" << (pictureFiles == 1 ? "" : "s");
   out << ": ";
   if (faults == 0)
     out << "no faults\n";
@@ -82,6 +117,10 @@ const ToolRegistrar kCheck{
      "a PATH the game's three) are checked too: known item types, amounts and prices\n"
      "of 0 or more, no id or item type twice, eight wheel slots, a wheel curve from 0\n"
      "to 1 that stays within 0..1, and members of the right type.\n\n"
+     "Picture tables (named pictures.json; without a PATH the game's) are checked too:\n"
+     "each picture has a name (at most 40 bytes, none twice) and 1 or 2 sprite ids\n"
+     "(emoji:HEX[-HEX...] or a sprite name), and the table has as many pictures as\n"
+     "the catalogue's levels deal.\n\n"
      "Exit status 0 when no fault was found, 1 when any was, 2 on a bad option.\n",
      &RunCheck}};
 }  // namespace

@@ -182,3 +182,19 @@ TEST(ToolCheck, UnknownOptionIsBadInput) {
   EXPECT_EQ(r.code, kExitBadInput);
   EXPECT_NE(r.err.find("unknown option '--strict'"), std::string::npos);
 }
+
+// The picture table is checked with the catalogue: a bad record and a table
+// smaller than the levels need are each one line naming the file.
+TEST(ToolCheck, PictureTableFaultsAreNamed) {
+  TempDir dir;
+  const std::string pictures = dir.Write("pictures.json", R"({"listRenderData": [
+    {"Name": "Cherries", "listSprite": ["emoji:1F352"]}, {"Name": "", "listSprite": ["emoji:1F34B"]}]})");
+  const Result r = Check({pictures});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out.rfind(pictures + ": listRenderData[1].Name: must be a non-empty string\n" + pictures +
+                            ": listRenderData: 1 pictures, but a level deals ",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\nchecked 0 level files and 1 picture table: 2 faults\n"), std::string::npos) << r.out;
+}

@@ -219,7 +219,7 @@ TEST_F(ConstructionTest, RestoresASavedBoardAsItWas) {
   EXPECT_EQ(grid->GetNode(1, 1)->type, -1);
   EXPECT_FALSE(grid->GetNode(1, 1)->nodeParent->activeSelf());
   EXPECT_TRUE(grid->GetNode(4, 2)->blockGroup->activeSelf());
-  EXPECT_EQ(grid->GetNode(1, 2)->imgItem->sprite, "tile_00");
+  EXPECT_EQ(grid->GetNode(1, 2)->imgItem->sprite, "emoji:1F352");
 }
 
 TEST_F(ConstructionTest, RandomPickTakesDistinctCellsOrNone) {

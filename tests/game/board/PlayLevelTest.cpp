@@ -114,8 +114,8 @@ TEST_F(PlayLevelTest, PlaysASmallLevelToTheEnd) {
   EXPECT_FALSE(LevelClockRuns());
   EXPECT_FALSE(game->GameStated);
   EXPECT_EQ(refs.gamePlayUI->score->text, "Score: 12") << "refreshed as the coins land";
-  EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), "connect_correct"), 5);
-  EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), "create_fairy"), 5);
+  EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), "connect"), 5);
+  EXPECT_EQ(std::count(Sounds().begin(), Sounds().end(), "fairy"), 5);
 }
 
 TEST_F(PlayLevelTest, SlideTakesPointTwoStraightAndPointOneFivePerLeg) {
@@ -158,13 +158,13 @@ TEST_F(PlayLevelTest, SelectionMovesAndOnlyAFailedPairSounds) {
   auto selected = [&](int c, int r) { return At(c, r)->selectedObj->activeSelf(); };
   Tap(1, 1);
   EXPECT_TRUE(selected(1, 1));
-  EXPECT_EQ(refs.gamePlayUI->selectedName->text, "Rose");
+  EXPECT_EQ(refs.gamePlayUI->selectedName->text, "Cherries");
   Tap(1, 1);
   EXPECT_TRUE(selected(1, 1)) << "a second tap does not deselect";
   Tap(1, 3);
   EXPECT_FALSE(selected(1, 1));
   EXPECT_TRUE(selected(1, 3));
-  EXPECT_EQ(refs.gamePlayUI->selectedName->text, "Tulip");
+  EXPECT_EQ(refs.gamePlayUI->selectedName->text, "Lemon");
   EXPECT_TRUE(Sounds().empty()) << "another picture moves the selection silently";
   Tap(4, 3);
   Tap(1, 1);

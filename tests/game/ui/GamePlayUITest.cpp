@@ -80,11 +80,11 @@ TEST_F(GamePlayUITest, StarBarPlacesStarsAndFills) {
 TEST_F(GamePlayUITest, TileNameNeedsATileWithAPicture) {
   Text* name = refs.gamePlayUI->selectedName;
   refs.gamePlayUI->UpdateBlossomName(tile);
-  EXPECT_EQ(name->text, "Rose");
+  EXPECT_EQ(name->text, "Cherries");
   refs.gamePlayUI->UpdateBlossomName(nullptr);
-  EXPECT_EQ(name->text, "Rose");
+  EXPECT_EQ(name->text, "Cherries");
   refs.gamePlayUI->UpdateBlossomName(At(1, 1));  // empty cell: no picture record
-  EXPECT_EQ(name->text, "Rose");
+  EXPECT_EQ(name->text, "Cherries");
 }
 
 TEST_F(GamePlayUITest, CoinsFlyToTheTargetWithASineEaseIn) {

@@ -1,0 +1,144 @@
+// pathpair-artgen: draws the game's sprites and synthesises its sounds into
+// an art directory (sprites/NAME.png, sprites/NAME.json for nine-slice
+// borders, sounds/NAME.wav), and checks that every emoji picture of the
+// picture table is in the emoji font, so none comes out as an invisible tile.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/artgen/Raster.h"
+#include "app/artgen/Sounds.h"
+#include "app/artgen/Sprites.h"
+#include "content/PictureTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const kUsage =
+    "usage: pathpair-artgen [--out DIR] [--rounded-font FILE] [--pictures FILE --emoji-font FILE]\n\n"
+    "--out DIR writes DIR/sprites/*.png (with NAME.json {\"slice\": N} beside nine-slice\n"
+    "sprites) and DIR/sounds/*.wav. --pictures checks that each emoji picture of the\n"
+    "picture table is provided by the emoji font: one line per fault.\n"
+    "Exit status 0 when all went well, 1 on any fault, 2 on a bad option.\n";
+
+int Generate(const fs::path& out, const std::string& roundedFont) {
+  std::error_code ec;
+  fs::create_directories(out / "sprites", ec);
+  fs::create_directories(out / "sounds", ec);
+  if (ec) {
+    std::fprintf(stderr, "pathpair-artgen: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
+    return 1;
+  }
+  int faults = 0;
+  for (const art::SpriteDef& s : art::AllSprites({roundedFont})) {
+    art::Canvas c(s.w, s.h);
+    s.draw(c);
+    std::string error;
+    const fs::path png = out / "sprites" / (s.name + ".png");
+    if (!art::SavePng(c, png.string(), error)) {
+      std::fprintf(stderr, "pathpair-artgen: %s: %s\n", png.c_str(), error.c_str());
+      ++faults;
+    }
+    const fs::path meta = out / "sprites" / (s.name + ".json");
+    if (s.slice > 0) {
+      std::ofstream(meta) << "{\"slice\": " << s.slice << "}\n";
+    } else {
+      fs::remove(meta, ec);
+    }
+  }
+  for (const art::SoundDef& s : art::AllSounds()) {
+    std::string error;
+    const fs::path wav = out / "sounds" / (s.name + ".wav");
+    if (!art::SaveWav(s.samples, art::kSampleRate, wav.string(), error)) {
+      std::fprintf(stderr, "pathpair-artgen: %s\n", error.c_str());
+      ++faults;
+    }
+  }
+  return faults == 0 ? 0 : 1;
+}
+
+// Joiners and presentation selectors shape a sequence but are no glyph of their own.
+bool Shaping(uint32_t cp) { return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E; }
+
+int CheckPictures(const std::string& picturesPath, const std::string& fontPath) {
+  std::vector<std::string> faults;
+  const NodeRender table = ReadPictureTable(picturesPath, faults);
+  TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 109);  // the font's one colour strike
+  if (!font) {
+    faults.push_back(std::string("cannot open the emoji font ") + fontPath + ": " + TTF_GetError());
+  } else {
+    for (size_t i = 0; i < table.listRenderData.size(); ++i) {
+      const auto& sprites = table.listRenderData[i].listSprite;
+      for (size_t k = 0; k < sprites.size(); ++k) {
+        const auto cps = EmojiCodePoints(sprites[k]);
+        if (!cps) continue;  // a generated sprite, or a fault already reported
+        const std::string at = "listRenderData[" + std::to_string(i) + "].listSprite[" + std::to_string(k) + "]: ";
+        bool provided = true;
+        for (uint32_t cp : *cps)
+          if (!Shaping(cp) && !TTF_GlyphIsProvided32(font, cp)) provided = false;
+        int w = 0, h = 0;
+        if (provided && (TTF_SizeUTF8(font, Utf8(*cps).c_str(), &w, &h) != 0 || w <= 0)) provided = false;
+        if (!provided) faults.push_back(at + sprites[k] + " is not in the emoji font " + fontPath);
+      }
+    }
+    TTF_CloseFont(font);
+  }
+  for (const auto& f : faults) std::printf("%s: %s\n", picturesPath.c_str(), f.c_str());
+  return faults.empty() ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out, rounded, pictures, emojiFont;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    bool ok = true;
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--out") {
+      ok = value(out);
+    } else if (a == "--rounded-font") {
+      ok = value(rounded);
+    } else if (a == "--pictures") {
+      ok = value(pictures);
+    } else if (a == "--emoji-font") {
+      ok = value(emojiFont);
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "pathpair-artgen: bad option '%s'\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (out.empty() && pictures.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (!pictures.empty() && emojiFont.empty()) {
+    std::fprintf(stderr, "pathpair-artgen: --pictures needs --emoji-font\n");
+    return 2;
+  }
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "pathpair-artgen: cannot start the font renderer: %s\n", TTF_GetError());
+    return 1;
+  }
+  int rc = 0;
+  if (!out.empty()) rc |= Generate(out, rounded);
+  if (!pictures.empty()) rc |= CheckPictures(pictures, emojiFont);
+  TTF_Quit();
+  return rc;
+}

@@ -1,0 +1,236 @@
+#include "content/PictureTable.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "content/LevelCatalog.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kMaxCodePoints = 10;  // the longest emoji sequence the font has is 10
+constexpr int kMaxDepth = 8;
+
+// The JSON's nesting depth, counted before parsing so a deep file cannot
+// exhaust the parser's stack.
+int Depth(const std::string& text) {
+  int depth = 0, most = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      most = std::max(most, ++depth);
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return most;
+}
+
+// A generated sprite's plain name: lower-case letters, digits and '_'.
+bool PlainName(const std::string& id) {
+  if (id.empty()) return false;
+  for (char ch : id)
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')) return false;
+  return true;
+}
+
+std::string SpriteFault(const Json& v) {
+  if (!v.is_string()) return std::string("must be a sprite id string, is ") + v.type_name();
+  const std::string& id = v.get_ref<const std::string&>();
+  if (id.size() > kMaxSpriteIdBytes) return "sprite id longer than " + std::to_string(kMaxSpriteIdBytes) + " bytes";
+  if (id.rfind("emoji:", 0) == 0) {
+    if (!EmojiCodePoints(id)) return "'" + id + "' is not emoji:HEX[-HEX...] of valid code points";
+    return "";
+  }
+  if (!PlainName(id)) return "'" + id + "' is neither emoji:HEX[-HEX...] nor a sprite name";
+  return "";
+}
+
+bool ValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (int k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool ReadBounded(const std::string& path, std::string& text, std::vector<std::string>& faults) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    faults.push_back("is a directory, not a picture table");
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    faults.push_back("cannot be read");
+    return false;
+  }
+  text.resize(kMaxPictureFileBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) {
+    faults.push_back("cannot be read");
+    return false;
+  }
+  if (text.size() > kMaxPictureFileBytes) {
+    faults.push_back("larger than " + std::to_string(kMaxPictureFileBytes) + " bytes");
+    return false;
+  }
+  return true;
+}
+
+NodeRenderData Placeholder(size_t index) { return {"Picture " + std::to_string(index), {""}}; }
+}  // namespace
+
+std::string DefaultPictureTablePath() { return (fs::path(AssetDir()) / "pictures.json").string(); }
+
+std::optional<std::vector<uint32_t>> EmojiCodePoints(const std::string& spriteId) {
+  static const std::string prefix = "emoji:";
+  if (spriteId.rfind(prefix, 0) != 0) return std::nullopt;
+  std::vector<uint32_t> cps;
+  size_t i = prefix.size();
+  while (true) {
+    size_t j = i;
+    uint32_t cp = 0;
+    while (j < spriteId.size() && j - i < 7) {
+      const char ch = spriteId[j];
+      const int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                         : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+      if (digit < 0) break;
+      cp = cp * 16 + static_cast<uint32_t>(digit);
+      ++j;
+    }
+    if (j == i || j - i > 6 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0) return std::nullopt;
+    cps.push_back(cp);
+    if (cps.size() > kMaxCodePoints) return std::nullopt;
+    if (j == spriteId.size()) return cps;
+    if (spriteId[j] != '-') return std::nullopt;
+    i = j + 1;
+  }
+}
+
+std::string Utf8(const std::vector<uint32_t>& cps) {
+  std::string s;
+  for (uint32_t c : cps) {
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (c >> 18));
+      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s;
+}
+
+NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& faults) {
+  NodeRender table;
+  std::string text;
+  if (!ReadBounded(path, text, faults)) return table;
+  if (Depth(text) > kMaxDepth) {
+    faults.push_back("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    return table;
+  }
+  const Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    faults.push_back("not valid JSON");
+    return table;
+  }
+  if (!j.is_object()) {
+    faults.push_back("must be an object with a 'listRenderData' list");
+    return table;
+  }
+  for (const auto& [key, value] : j.items())
+    if (key != "listRenderData") faults.push_back(key + ": not a picture table field");
+  const auto list = j.find("listRenderData");
+  if (list == j.end() || !list->is_array()) {
+    faults.push_back("listRenderData: must be a list of pictures");
+    return table;
+  }
+  if (list->size() > kMaxPictures) {
+    faults.push_back("listRenderData: more than " + std::to_string(kMaxPictures) + " pictures");
+    return table;
+  }
+  std::set<std::string> names;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Json& e = (*list)[i];
+    const std::string at = "listRenderData[" + std::to_string(i) + "]";
+    const size_t before = faults.size();
+    NodeRenderData d;
+    if (!e.is_object()) {
+      faults.push_back(at + ": must be a picture object, is " + e.type_name());
+      table.listRenderData.push_back(Placeholder(i));
+      continue;
+    }
+    for (const auto& [key, value] : e.items())
+      if (key != "Name" && key != "listSprite") faults.push_back(at + "." + key + ": not a picture field");
+    const auto name = e.find("Name");
+    if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+      faults.push_back(at + ".Name: must be a non-empty string");
+    } else if (name->get_ref<const std::string&>().size() > kMaxPictureNameBytes) {
+      faults.push_back(at + ".Name: longer than " + std::to_string(kMaxPictureNameBytes) + " bytes");
+    } else if (!ValidUtf8(name->get_ref<const std::string&>())) {
+      faults.push_back(at + ".Name: not UTF-8 text");
+    } else {
+      d.Name = name->get<std::string>();
+      if (!names.insert(d.Name).second) faults.push_back(at + ".Name: '" + d.Name + "' names an earlier picture too");
+    }
+    const auto sprites = e.find("listSprite");
+    if (sprites == e.end() || !sprites->is_array() || sprites->empty() || sprites->size() > kMaxPictureSprites) {
+      faults.push_back(at + ".listSprite: must list 1 or 2 sprite ids (normal, then selected)");
+    } else {
+      for (size_t k = 0; k < sprites->size(); ++k) {
+        const std::string why = SpriteFault((*sprites)[k]);
+        if (why.empty())
+          d.listSprite.push_back((*sprites)[k].get<std::string>());
+        else
+          faults.push_back(at + ".listSprite[" + std::to_string(k) + "]: " + why);
+      }
+    }
+    table.listRenderData.push_back(faults.size() == before ? d : Placeholder(i));
+  }
+  return table;
+}
+
+NodeRender LoadPictureTable(const std::string& path) {
+  std::vector<std::string> faults;
+  NodeRender table = ReadPictureTable(path, faults);
+  for (const auto& f : faults) Log::Error(path + ": " + f);
+  return table;
+}
+
+std::vector<std::string> CheckPictureTable(const std::string& path, int needed) {
+  std::vector<std::string> faults;
+  const NodeRender table = ReadPictureTable(path, faults);
+  int usable = 0;
+  for (const auto& d : table.listRenderData) usable += d.NormalSprite().empty() ? 0 : 1;
+  if (usable < needed)
+    faults.push_back("listRenderData: " + std::to_string(usable) + " pictures, but a level deals " +
+                     std::to_string(needed));
+  for (auto& f : faults) f = path + ": " + f;
+  return faults;
+}

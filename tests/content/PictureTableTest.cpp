@@ -1,0 +1,132 @@
+// The tile picture table: the shipped file, hostile files, sprite ids.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "support/TempDir.h"
+#include "content/LevelCatalog.h"
+#include "content/PictureTable.h"
+
+namespace {
+int MostPicturesDealt() {
+  int most = 0;
+  for (const auto& level : LoadLevelCatalog(DefaultLevelIndexPath())) most = std::max(most, level->difficult);
+  return most;
+}
+}  // namespace
+
+TEST(PictureTableTest, ShippedTableIsSoundAndCoversEveryLevel) {
+  std::vector<std::string> faults;
+  const NodeRender table = ReadPictureTable(DefaultPictureTablePath(), faults);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  ASSERT_GE(table.listRenderData.size(), 24u);
+  std::set<std::string> names, sprites;
+  for (const auto& d : table.listRenderData) {
+    names.insert(d.Name);
+    ASSERT_EQ(d.listSprite.size(), 1u) << d.Name;
+    EXPECT_TRUE(EmojiCodePoints(d.NormalSprite())) << d.Name;
+    sprites.insert(d.NormalSprite());
+  }
+  EXPECT_EQ(names.size(), table.listRenderData.size()) << "names repeat";
+  EXPECT_EQ(sprites.size(), table.listRenderData.size()) << "pictures repeat";
+  const int needed = MostPicturesDealt();
+  EXPECT_GE(needed, 4);
+  EXPECT_EQ(CheckPictureTable(DefaultPictureTablePath(), needed), std::vector<std::string>{});
+  EXPECT_EQ(CheckPictureTable(DefaultPictureTablePath(), static_cast<int>(table.listRenderData.size()) + 1).size(), 1u);
+}
+
+TEST(PictureTableTest, BadEntriesGetOneFaultEachAndKeepTheirPlace) {
+  TempDir dir;
+  const std::string path = dir.Write("pictures.json", R"({"listRenderData": [
+    {"Name": "Cherries", "listSprite": ["emoji:1F352"]},
+    {"listSprite": ["emoji:1F34B"]},
+    {"Name": 7, "listSprite": ["emoji:1F34B"]},
+    {"Name": "Fish", "listSprite": []},
+    {"Name": "Grapes", "listSprite": ["emoji:1F3ZZ"]},
+    {"Name": "Far", "listSprite": ["emoji:110000"]},
+    {"Name": "Many", "listSprite": ["a", "b", "c"]},
+    {"Name": "Cherries", "listSprite": ["emoji:1F353"]},
+    {"Name": "Odd", "listSprite": ["emoji:1F347"], "colour": 3},
+    "Watermelon",
+    {"Name": "Panda", "listSprite": ["emoji:1F43C", "panda_selected"]},
+    {"Name": "Sprite", "listSprite": ["Bad Name"]},
+    {"Name": "0123456789012345678901234567890123456789X", "listSprite": ["emoji:1F955"]}
+  ]})");
+  std::vector<std::string> faults;
+  const NodeRender t = ReadPictureTable(path, faults);
+  const std::vector<std::string> expected = {
+      "listRenderData[1].Name: must be a non-empty string",
+      "listRenderData[2].Name: must be a non-empty string",
+      "listRenderData[3].listSprite: must list 1 or 2 sprite ids (normal, then selected)",
+      "listRenderData[4].listSprite[0]: 'emoji:1F3ZZ' is not emoji:HEX[-HEX...] of valid code points",
+      "listRenderData[5].listSprite[0]: 'emoji:110000' is not emoji:HEX[-HEX...] of valid code points",
+      "listRenderData[6].listSprite: must list 1 or 2 sprite ids (normal, then selected)",
+      "listRenderData[7].Name: 'Cherries' names an earlier picture too",
+      "listRenderData[8].colour: not a picture field",
+      "listRenderData[9]: must be a picture object, is string",
+      "listRenderData[11].listSprite[0]: 'Bad Name' is neither emoji:HEX[-HEX...] nor a sprite name",
+      "listRenderData[12].Name: longer than 40 bytes"};
+  EXPECT_EQ(faults, expected);
+  ASSERT_EQ(t.listRenderData.size(), 13u) << "every entry keeps its tile value";
+  EXPECT_EQ(t.listRenderData[0].Name, "Cherries");
+  EXPECT_EQ(t.listRenderData[0].listSprite, std::vector<std::string>{"emoji:1F352"});
+  for (int bad : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12}) {
+    EXPECT_EQ(t.listRenderData[bad].Name, "Picture " + std::to_string(bad));
+    EXPECT_EQ(t.listRenderData[bad].listSprite, std::vector<std::string>{""}) << "a blank picture, never a crash";
+  }
+  EXPECT_EQ(t.listRenderData[10].listSprite, (std::vector<std::string>{"emoji:1F43C", "panda_selected"}));
+}
+
+TEST(PictureTableTest, UnusableFilesGiveOneFaultAndAnEmptyTable) {
+  TempDir dir;
+  struct Case {
+    std::string text, fault;
+  };
+  const std::vector<Case> cases = {
+      {"{\"listRenderData\": [", "not valid JSON"},
+      {"[]", "must be an object with a 'listRenderData' list"},
+      {"{\"listRenderData\": {}}", "listRenderData: must be a list of pictures"},
+      {std::string(kMaxPictureFileBytes + 1, ' '), "larger than 262144 bytes"},
+      {"{\"listRenderData\": " + std::string(50, '[') + std::string(50, ']') + "}", "nested deeper than 8 levels"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> faults;
+    const NodeRender t = ReadPictureTable(dir.Write("p.json", c.text), faults);
+    EXPECT_EQ(faults, std::vector<std::string>{c.fault}) << c.text.substr(0, 40);
+    EXPECT_TRUE(t.listRenderData.empty());
+  }
+  std::string many = "{\"listRenderData\": [";
+  for (size_t i = 0; i <= kMaxPictures; ++i) many += std::string(i ? "," : "") + "{}";
+  std::vector<std::string> faults;
+  EXPECT_TRUE(ReadPictureTable(dir.Write("many.json", many + "]}"), faults).listRenderData.empty());
+  EXPECT_EQ(faults, std::vector<std::string>{"listRenderData: more than 256 pictures"});
+  faults.clear();
+  ReadPictureTable(dir.File("missing.json"), faults);
+  EXPECT_EQ(faults, std::vector<std::string>{"cannot be read"});
+  const auto lines = CheckPictureTable(dir.File("missing.json"), 1);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], dir.File("missing.json") + ": cannot be read");
+}
+
+TEST(PictureTableTest, EmojiIdsParseToCodePoints) {
+  struct Case {
+    const char* id;
+    std::optional<std::vector<uint32_t>> cps;
+  };
+  const Case cases[] = {
+      {"emoji:1F352", std::vector<uint32_t>{0x1F352}},
+      {"emoji:2b50", std::vector<uint32_t>{0x2B50}},
+      {"emoji:1F9DA-200D-2640-FE0F", std::vector<uint32_t>{0x1F9DA, 0x200D, 0x2640, 0xFE0F}},
+      {"emoji:", std::nullopt},
+      {"emoji:1F352-", std::nullopt},
+      {"emoji:-1F352", std::nullopt},
+      {"emoji:D800", std::nullopt},
+      {"emoji:0", std::nullopt},
+      {"emoji:1F352 ", std::nullopt},
+      {"emoji:0000001F352", std::nullopt},
+      {"coin", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EmojiCodePoints(c.id), c.cps) << c.id;
+  EXPECT_EQ(Utf8({0x1F352, 0x2B50, 0x41}), "\xF0\x9F\x8D\x92\xE2\xAD\x90" "A");
+}
