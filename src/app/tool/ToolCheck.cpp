@@ -71,7 +71,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   const bool defaults = paths.empty();
   int economyFiles = 0;
-  std::vector<std::string> economyFaults = CheckEconomyPaths(paths, defaults, economyFiles);
+  const std::vector<std::string> economyFaults = CheckEconomyPaths(paths, defaults, economyFiles);
   int pictureFiles = 0;
   const std::vector<std::string> pictureFaults = CheckPicturePaths(paths, defaults, pictureFiles);
   if (defaults) paths.push_back(DefaultLevelIndexPath());
