@@ -14,38 +14,14 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/WinScreen.h"
+#include "game/ui/BackgroundManager.h"
+#include "game/ui/ScreenFitting.h"
+#include "game/ads/RewardAdManager.h"
 
 namespace {
 template <class T>
 T* AddManager(Scene& scene, SceneObject* parent, const char* name) {
   return scene.CreateObject(name, parent)->AddComponent<T>();
-}
-
-// Screens are authored hidden; opening one shows it.
-template <class T = ScreenBase>
-T* AddScreen(Scene& scene, SceneObject* canvas, const char* name) {
-  SceneObject* o = scene.CreateObject(name, canvas);
-  T* screen = o->AddComponent<T>();
-  o->SetActive(false);
-  return screen;
-}
-
-ConfirmPopup* AddConfirmPopup(Scene& scene, SceneObject* canvas) {
-  ConfirmPopup* popup = AddScreen<ConfirmPopup>(scene, canvas, "ConfirmPopup");
-  SceneObject* o = popup->sceneObject();
-  popup->textTitle = scene.CreateObject("Title", o)->AddComponent<Text>();
-  popup->textConfirm = scene.CreateObject("Body", o)->AddComponent<Text>();
-  popup->okButton = scene.CreateObject("OK", o);
-  popup->okButton->AddComponent<Button>()->Bind([popup] {
-    popup->Close();
-    if (popup->okCallback) popup->okCallback();
-  });
-  popup->cancelButton = scene.CreateObject("Cancel", o);
-  popup->cancelButton->AddComponent<Button>()->Bind([popup] {
-    popup->Close();
-    if (popup->cancelCallback) popup->cancelCallback();
-  });
-  return popup;
 }
 
 }  // namespace
@@ -60,19 +36,20 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   f.ads = AddManager<AdsManager>(scene, managers, "AdsManager");
   f.ui = AddManager<UiManager>(scene, managers, "UiManager");
 
+  f.background = AddManager<BackgroundManager>(scene, managers, "BackgroundManager");
+  f.background->listSprite = {"bg_0", "bg_1", "bg_2", "bg_3"};
+  AddManager<RewardAdManager>(scene, managers, "RewardAdManager");
+
   SceneObject* canvas = scene.CreateObject("Canvas", parent);
-  UiManager* ui = f.ui;
-  ui->homeScreen = AddScreen(scene, canvas, "HomeScreen");
-  ui->selectLevelScreen = AddScreen(scene, canvas, "SelectLevelScreen");
-  ui->winPopup = AddScreen<WinScreen>(scene, canvas, "WinPopup");
-  ui->losePopup = AddScreen(scene, canvas, "LosePopup");
-  ui->pausePopup = AddScreen(scene, canvas, "PausePopup");
-  ui->settingPopup = AddScreen(scene, canvas, "SettingPopup");
-  ui->popupvideo = AddScreen(scene, canvas, "PopupVideo");
-  ui->spinScreen = AddScreen(scene, canvas, "SpinScreen");
-  ui->shopScreen = AddScreen(scene, canvas, "ShopScreen");
-  ui->confirmPopup = AddConfirmPopup(scene, canvas);
-  ui->howtoplay = AddScreen(scene, canvas, "HowToPlay");
+  canvas->size = Vector2(1080, 1920);
+  canvas->AddComponent<CanvasScaler>();
+  canvas->AddComponent<SetCanvasBoundsUpdated>();
+  f.canvas = canvas;
+  Image* bg = scene.CreateObject("Background", canvas)->AddComponent<Image>();
+  bg->sceneObject()->size = Vector2(1080, 1920);
+  bg->sprite = "bg_0";
+  f.background->bg = bg;
+  f.screens = BuildScreens(scene, canvas, f.ui);
   return f;
 }
 
@@ -89,7 +66,11 @@ std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableDa
     g->ads = flow.ads;
     g->inventory = flow.inventory;
     g->levels->listLevelData = std::move(catalogue);
-    const BoardSceneRefs board = BuildBoardScene(scene, nullptr);
+    g->background = flow.background;
+    g->screens = flow.screens;
+    // The board lies on the background, under every screen.
+    const BoardSceneRefs board = BuildBoardScene(scene, flow.canvas);
+    board.root->SetSiblingIndex(1);
     g->grid = board.grid;
     g->fairies = board.fairies;
     g->audio = board.audio;

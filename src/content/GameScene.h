@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/Screens.h"
 #include "engine/Scene.h"
 #include "game/board/LevelData.h"
 
@@ -17,6 +18,7 @@ class AdsManager;
 class InventoryManager;
 class FairyManager;
 class AudioManager;
+class BackgroundManager;
 
 struct GameScene {
   std::unique_ptr<Scene> scene;
@@ -28,16 +30,22 @@ struct GameScene {
   InventoryManager* inventory = nullptr;
   FairyManager* fairies = nullptr;
   AudioManager* audio = nullptr;
+  BackgroundManager* background = nullptr;
+  ScreenSceneRefs screens;
 };
 
-// The managers and hidden screens of the level flow (controller, catalogue,
-// inventory, ads, screen manager), under `parent` (a root when nullptr).
+// The managers (controller, catalogue, inventory, ads, screen manager,
+// background) and the canvas with the background and every hidden screen,
+// under `parent` (roots when nullptr). The canvas fits itself to the screen.
 struct FlowSceneRefs {
   GameManager* game = nullptr;
   LevelManager* levels = nullptr;
   UiManager* ui = nullptr;
   AdsManager* ads = nullptr;
   InventoryManager* inventory = nullptr;
+  BackgroundManager* background = nullptr;
+  SceneObject* canvas = nullptr;
+  ScreenSceneRefs screens;
 };
 FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent);
 

@@ -36,6 +36,13 @@ bool OpenerOnPath() {
 }
 }  // namespace
 
+namespace {
+int gPlatform = Platform::kDesktopPlatform;
+}
+
+int Platform::RunningPlatform() { return gPlatform; }
+void Platform::SetRunningPlatform(int code) { gPlatform = code; }
+
 const std::string& Platform::PackageIdentifier() { return PackageId(); }
 
 void Platform::SetPackageIdentifier(std::string id) { PackageId() = std::move(id); }

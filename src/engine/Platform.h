@@ -4,6 +4,13 @@
 #include <string>
 
 namespace Platform {
+// Where the game runs: the authoring editor (0, where debug tools show) or a
+// player build; a desktop build is a player.
+constexpr int kEditorPlatform = 0;
+constexpr int kDesktopPlatform = 13;
+int RunningPlatform();
+void SetRunningPlatform(int code);
+
 // The identifier of this build; a platform setting, not a player setting.
 const std::string& PackageIdentifier();
 void SetPackageIdentifier(std::string id);

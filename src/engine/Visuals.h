@@ -100,3 +100,13 @@ class Button : public Component {
   Component* target_ = nullptr;
   std::function<void(Component*)> call_;
 };
+
+// Fits the design canvas to the screen: matchWidthOrHeight 0 scales the
+// reference width to the screen's width, 1 the reference height to its
+// height (the renderer letterboxes the other axis).
+class CanvasScaler : public Component {
+ public:
+  PP_COMPONENT(CanvasScaler)
+  Vector2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0;
+};

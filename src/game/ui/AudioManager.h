@@ -30,6 +30,10 @@ class AudioManager : public Singleton<AudioManager> {
 
   // Reads the switches and starts the music when it is on.
   void Initialize();
+  // The switches: flipped, stored and forced to disk at once.
+  void ChangeSoundSetting();
+  void ChangeMusicSetting();
+  void PlayBackgroundMusic(const std::string& _clip);
   // Plays the clip once over what already plays, when effects are on.
   void PlaySoundEffect(const std::string& _clip);
   void PlayClickSound() { PlaySoundEffect(clickButton); }
@@ -40,5 +44,36 @@ class AudioManager : public Singleton<AudioManager> {
   void PlaySoundFail() { PlaySoundEffect(soundFail); }
 
   void onStart() override { Initialize(); }
+  void VisitRefs(RefVisitor& v) override;
+};
+
+class Image;
+
+// The switch buttons mirror the audio manager whenever they are shown.
+class SoundButton : public Component {
+ public:
+  PP_COMPONENT(SoundButton)
+  Image* imgSetting = nullptr;
+  std::string spriteOn;
+  std::string spriteOff;
+
+  void LoadSeeting();
+  void OnClick();
+  void onStart() override { LoadSeeting(); }
+  void onShown() override { LoadSeeting(); }
+  void VisitRefs(RefVisitor& v) override;
+};
+
+class MusicButton : public Component {
+ public:
+  PP_COMPONENT(MusicButton)
+  Image* imgSetting = nullptr;
+  std::string spriteOn;
+  std::string spriteOff;
+
+  void LoadSeeting();
+  void OnClick();
+  void onStart() override { LoadSeeting(); }
+  void onShown() override { LoadSeeting(); }
   void VisitRefs(RefVisitor& v) override;
 };

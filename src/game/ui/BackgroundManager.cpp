@@ -4,6 +4,16 @@
 #include "engine/Random.h"
 #include "engine/Visuals.h"
 
+int BackgroundManager::LoadCurrenBG() {
+  if (listSprite.empty()) return -1;
+  return Prefs::GetInt(keyBGSave, 0);
+}
+
+void BackgroundManager::onStart() {
+  currentBGIndex = LoadCurrenBG();
+  UpdateBG(currentBGIndex);
+}
+
 int BackgroundManager::GetRandomSprite(int _current) {
   if (listSprite.empty()) return -1;
   std::vector<int> candidates;

@@ -17,6 +17,9 @@ class BackgroundManager : public Singleton<BackgroundManager> {
   std::string keyBGSave = "currentBG";
   int currentBGIndex = 0;
 
+  // The stored index; -1 when there is no picture to show.
+  int LoadCurrenBG();
+  void onStart() override;
   // Another index than _current, at random; 0 for a single picture, -1 for none.
   int GetRandomSprite(int _current);
   void UpdateBG(int _sprite);

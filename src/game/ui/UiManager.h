@@ -36,10 +36,15 @@ class UiManager : public Singleton<UiManager> {
   void CloseScreen(ScreenBase* _screen);
   void ShowConfirmPopup(const std::string& _title, const std::string& _content, std::function<void()> _okCallback,
                         std::function<void()> _cancelCallback, bool _isYesNo);
+  // Offers a rewarded video: "No Video" when none is ready (neither callback
+  // runs then), else the video popup with the text and both callbacks.
+  void ShowVideoAds(const std::string& _text, std::function<void(bool)> _finishCallback,
+                    std::function<void()> _cancel);
   void OnShowShop(std::function<void()> _closeCallback);
-  // Offers a rewarded video: the video popup with the offer's text; the
-  // finish callback gets each outcome, the cancel callback runs when declined.
-  void ShowVideoAds(const std::string& _text, std::function<void(bool)> _finishCallback, std::function<void()> _cancel);
+  void ShowHowToPlay();
+
+  // Opens the home screen, the only screen open at start.
+  void onStart() override;
 
   void VisitRefs(RefVisitor& v) override;
 };

@@ -5,6 +5,8 @@
 
 #include "game/ui/ScreenBase.h"
 
+class StarObj;
+
 class WinScreen : public ScreenBase {
  public:
   PP_COMPONENT(WinScreen)
@@ -16,4 +18,71 @@ class WinScreen : public ScreenBase {
   static inline const std::string keyCoinBonus = "_coin_bonus";
   static inline const std::string keyCoinBonusTime = "_coin_bonus_time";
   static inline const std::string keyFairyUnlock = "";
+
+  Text* level = nullptr;
+  Text* score = nullptr;
+  Text* bestScore = nullptr;
+  StarObj* starObj = nullptr;
+  SceneObject* nextButton = nullptr;
+  Text* textCoin = nullptr;
+  SceneObject* fairyUnlockGroup = nullptr;
+  SceneObject* fairyUnlockParent = nullptr;
+  int coinVideo = 150;
+  bool cangetmorecoin = false;
+  // The stars pop in one after another, this far apart (seconds).
+  float starPopInterval = 0.25f;
+
+  void Open(std::optional<ScreenParams> param) override;
+  void OnClickVideo();
+  void OnFinishedVideo(bool _success);
+  void OnCancelVideo() {}
+  void OnNextLevelClick();
+  void OnClickHome();
+  void VisitRefs(RefVisitor& v) override;
+
+ private:
+  Routine PopStars(int _star);
+};
+
+class LoseScreen : public ScreenBase {
+ public:
+  PP_COMPONENT(LoseScreen)
+  Text* level = nullptr;
+  Text* score = nullptr;
+  Text* bestScore = nullptr;
+
+  void Open(std::optional<ScreenParams> param) override;
+  void OnClickReplay();
+  void OnClickVideo();
+  void OnFinishedVideo(bool _success);
+  void OnCancelVideo() {}
+  void OnClickHome();
+  void VisitRefs(RefVisitor& v) override;
+};
+
+class PauseScreen : public ScreenBase {
+ public:
+  PP_COMPONENT(PauseScreen)
+  std::string textvideoToSkipLevel;
+  SceneObject* skipButton = nullptr;
+
+  void Open(std::optional<ScreenParams> param) override;
+  void Close() override;
+  void OnClickContinue();
+  void OnClickReplay();
+  void OnClickHome();
+  void OnClickHowToPlay();
+  void OnClickSkipLevel();
+  void OnFinishedVideo(bool _success);
+  void OnCancelVideo() {}
+  void OnClickRate();
+  void VisitRefs(RefVisitor& v) override;
+};
+
+class SettingScreen : public ScreenBase {
+ public:
+  PP_COMPONENT(SettingScreen)
+  void OnClickHowToPlay();
+  void OnClickRate();
+  void OnClickQuit();
 };

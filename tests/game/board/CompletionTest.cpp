@@ -83,7 +83,8 @@ TEST_F(CompletionTest, NoWinWhileATileRemains) {
   Tick(2);
   EXPECT_TRUE(game().IsInGamePlay);
   EXPECT_FALSE(levels().LoadLevelFinishedData(1));
-  EXPECT_EQ(LastOpened(), nullptr);
+  ASSERT_NE(LastOpened(), nullptr);
+  EXPECT_EQ(LastOpened()->screen, ui().homeScreen) << "only the start-up's home screen opened";
 }
 
 TEST_F(CompletionTest, LossOpensLoseScreenAndContinueRestartsTheClocks) {
@@ -118,7 +119,7 @@ TEST_F(CompletionTest, LossOpensLoseScreenAndContinueRestartsTheClocks) {
 
   Tick(10.1f);
   ASSERT_EQ(ui().listOpened.back().screen, ui().losePopup);
-  EXPECT_EQ(ui().listOpened.size(), 2u);
+  EXPECT_EQ(ui().listOpened.size(), 3u) << "home at start-up, then the lose screen twice";
   EXPECT_EQ(game_->ads->interstitialAd->shownCount, 1) << "no interstitial after a continue";
 }
 

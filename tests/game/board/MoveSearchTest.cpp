@@ -171,9 +171,9 @@ TEST(MoveSearch, HelpDispatch) {
   auto previous = Prefs::Use(std::make_unique<MemoryPrefs>());
   SpecialsBoard b({"########", "#ab.cdc#", "#ba.dff#", "########"});
   GameGridManager& g = b.grid();
-  auto* bgm = b.scene().CreateObject("Background")->AddComponent<BackgroundManager>();
+  auto* bgm = BackgroundManager::Instance();
+  ASSERT_NE(bgm, nullptr);
   bgm->listSprite = {"bg0", "bg1", "bg2"};
-  bgm->bg = bgm->sceneObject()->AddComponent<Image>();
   bgm->currentBGIndex = 1;
   const auto rows = b.Rows();
 

@@ -119,7 +119,8 @@ TEST_F(GameManagerTest, WinScreenOpensOneAndAHalfSecondsAfterTheWin) {
   ClearBoard();
   grid().CheckFinishLevel();
   Tick(1.4f);
-  EXPECT_EQ(LastOpened(), nullptr);
+  ASSERT_NE(LastOpened(), nullptr);
+  EXPECT_EQ(LastOpened()->screen, ui().homeScreen) << "only the start-up's home screen yet";
   Tick(0.2f);
   ASSERT_NE(LastOpened(), nullptr);
   EXPECT_EQ(LastOpened()->screen, ui().winPopup);

@@ -1,0 +1,83 @@
+#pragma once
+// The hub: play the current level, the level selection, settings, the lucky
+// wheel and the shop. The level selection lists the whole catalogue.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Vec.h"
+#include "game/board/LevelData.h"
+#include "game/flow/SavedRecords.h"
+#include "game/ui/ScreenBase.h"
+
+class Image;
+class CanvasGroup;
+class ScrollView;
+
+class HomeScreen : public ScreenBase {
+ public:
+  PP_COMPONENT(HomeScreen)
+  void Open(std::optional<ScreenParams> param) override;
+  void OnPlayClick();
+  void OnClickSelectLevel();
+  void OnClickSetting();
+  void OnClickSpin();
+  void OnClickShop();
+};
+
+// A row of star images: the first `star` lit.
+class StarObj : public Component {
+ public:
+  PP_COMPONENT(StarObj)
+  std::string imgOn;
+  std::string imgOff;
+  std::vector<Image*> imgStar;
+
+  void SetStar(int star);
+  void VisitRefs(RefVisitor& v) override;
+};
+
+class LevelItem : public Component {
+ public:
+  PP_COMPONENT(LevelItem)
+  Text* textLevel = nullptr;
+  SceneObject* lockObj = nullptr;
+  StarObj* star = nullptr;
+  std::function<void(LevelItem*)> onclickCallback;
+  int LevelId = 0;
+  std::shared_ptr<EditableData> levelData;
+  std::shared_ptr<FinishLevelData> finishLevelData;
+  // Shown dimmed when the level's file could not be read: it can never start.
+  CanvasGroup* group = nullptr;
+  bool unavailable = false;
+
+  void Populate(int _levelId, std::shared_ptr<EditableData> _levelData, std::function<void(LevelItem*)> _callback);
+  void UpdateUI();
+  void OnClick();
+  void VisitRefs(RefVisitor& v) override;
+};
+
+class SelectLevelScreen : public ScreenBase {
+ public:
+  PP_COMPONENT(SelectLevelScreen)
+  LevelItem* levelItemTemplate = nullptr;
+  SceneObject* levelItemParent = nullptr;
+  std::vector<LevelItem*> listLevelItem;
+  bool isInit = false;
+  // Lays the clones out; a grid of `columns` cells, `cellSize` apart, from
+  // the top of levelItemParent, which is the content of `scroll`.
+  ScrollView* scroll = nullptr;
+  int columns = 4;
+  Vector2 cellSize{210, 250};
+
+  void InitLevel();
+  void Open(std::optional<ScreenParams> param) override;
+  void OnClickCallback(LevelItem* _levelItem);
+  void OnClickBack();
+  void onStart() override { InitLevel(); }
+  void VisitRefs(RefVisitor& v) override;
+
+ private:
+  void PlaceItem(LevelItem* item, int index);
+};
