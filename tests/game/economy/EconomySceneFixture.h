@@ -12,6 +12,7 @@
 #include "engine/Visuals.h"
 #include "game/economy/InventoryManager.h"
 #include "game/flow/EventManager.h"
+#include "support/ScriptedRewardAds.h"
 
 // Counts the simple events it hears; dies with its scene.
 class EventCounter : public Component {
@@ -57,6 +58,8 @@ class EconomySceneTest : public GameSceneTest {
   void Rebuild() {
     game_.reset();
     game_ = BuildGameScene(RoomyCatalogue());
+    // A video is always ready, so every offer opens the video popup.
+    ScriptedRewardAds::Install(*game_->scene);
     counter = game_->scene->CreateObject("Counter")->AddComponent<EventCounter>();
     for (Events e : {Events::UpdateInventory, Events::PauseTimer, Events::ContinueTimer, Events::UpdateFairy})
       counter->Listen(e);

@@ -7,19 +7,9 @@
 
 #include "content/GameSceneFixture.h"
 #include "engine/Audio.h"
-#include "game/ads/RewardAdManager.h"
+#include "support/ScriptedRewardAds.h"
 #include "game/economy/InventoryManager.h"
 #include "game/ui/AudioManager.h"
-
-// Ready or not as the test says; keeps every callback it was handed.
-class ScriptedRewardAds : public RewardAdManager {
- public:
-  PP_COMPONENT(ScriptedRewardAds)
-  bool ready = true;
-  std::vector<std::function<void(bool)>> shown;
-  bool CanShowAds() override { return ready; }
-  void ShowRewardAd(std::function<void(bool)> _callback) override { shown.push_back(std::move(_callback)); }
-};
 
 class ScreensTest : public GameSceneTest {
  protected:
@@ -29,9 +19,7 @@ class ScreensTest : public GameSceneTest {
   }
   // A fresh scene on the same store, past its first frames.
   void StartUp() {
-    // The built-in one goes first: a second manager would remove itself.
-    if (RewardAdManager* builtIn = RewardAdManager::Instance()) game_->scene->DestroyImmediate(builtIn->sceneObject());
-    ads = game_->scene->CreateObject("ScriptedAds")->AddComponent<ScriptedRewardAds>();
+    ads = ScriptedRewardAds::Install(*game_->scene);
     Tick(0.5f);
   }
   // A fresh scene over a catalogue of `levels` small levels (nullptr entries

@@ -181,7 +181,9 @@ TEST_F(ScreensFlowTest, WinShowsTheFairiesThatHaveAPicture) {
   EXPECT_EQ(clone->localPosition, Vector3(0, 0, 0));
   EXPECT_EQ(clone->localScale, Vector3::One());
   ASSERT_NE(clone->GetComponent<FairyItem>(), nullptr);
-  EXPECT_TRUE(clone->GetComponent<FairyItem>()->animDisabled);
+  Tick(0.2f);
+  EXPECT_FALSE(clone->GetComponent<FairyItem>()->IsAnimating()) << "shown still";
+  EXPECT_EQ(clone->localRotation, 0);
 }
 
 TEST_F(ScreensFlowTest, WinStarsPopInOneAfterAnother) {
