@@ -290,8 +290,9 @@ void Scene::Tick(float dt) {
   deltaTime_ = dt;
   MainThreadQueue::Drain();
 
-  std::vector<Component*> comps;
-  std::vector<std::weak_ptr<void>> alive;
+  // Kept between frames so that a frame allocates nothing once warm.
+  std::vector<Component*>& comps = tickComponents_;
+  std::vector<std::weak_ptr<void>>& alive = tickAlive_;
   auto collect = [&] {
     comps.clear();
     alive.clear();
@@ -317,6 +318,8 @@ void Scene::Tick(float dt) {
   RunTweens(dt);
   RunEndOfFrame();
   std::erase_if(routines_, [](auto& r) { return r->finished; });
+  comps.clear();
+  alive.clear();  // holds no component's token past the frame
   inFrame_ = false;
   FlushDestroys();
 }

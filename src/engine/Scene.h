@@ -98,6 +98,8 @@ class Scene {
   std::vector<RoutineHandle> routines_;
   std::vector<std::shared_ptr<TweenRecord>> tweens_;
   std::vector<std::pair<SceneObject*, std::weak_ptr<void>>> pendingDestroy_;
+  std::vector<Component*> tickComponents_;
+  std::vector<std::weak_ptr<void>> tickAlive_;
   Scene* previous_ = nullptr;
   double time_ = 0;
   float deltaTime_ = 0;

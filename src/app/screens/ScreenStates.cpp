@@ -12,6 +12,7 @@
 #include "game/board/GameGridManager.h"
 #include "game/board/Node.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 
 void Advance(GameApp& app, float seconds) {
   constexpr float kFrame = 1.0f / 60.0f;
@@ -44,6 +45,22 @@ void StartLevel(GameApp& app, int level) {
 }
 }  // namespace
 
+int LargestBoardMidSlide(GameApp& app) {
+  const auto& levels = app.Game().levels->listLevelData;
+  int level = 1, cells = 0;
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i]->width * levels[i]->height > cells) {
+      cells = levels[i]->width * levels[i]->height;
+      level = static_cast<int>(i) + 1;
+    }
+  // Reachable in this store, so it is not played as a replay.
+  app.Game().levels->SaveCurrentLevel(level);
+  StartLevel(app, level);
+  if (!TapFirstPair(app, true)) return 0;
+  Advance(app, 0.15f);
+  return level;
+}
+
 const std::vector<ScreenState>& ScreenStates() {
   static const std::vector<ScreenState> states = {
       {"start", "the game as it opens on a fresh store", [](GameApp& app) { Advance(app, 1.0f); }},
@@ -54,6 +71,8 @@ const std::vector<ScreenState>& ScreenStates() {
          TapFirstPair(app, false);
          Advance(app, 0.1f);
        }},
+      {"largest_board_slide", "the largest board of the catalogue just after a match (the benchmark's frame)",
+       [](GameApp& app) { LargestBoardMidSlide(app); }},
       {"level_1_slide", "level 1 a moment after a match: the slide and the coins on their way",
        [](GameApp& app) {
          StartLevel(app, 1);

@@ -29,3 +29,5 @@ int RenderScreenStates(const ScreenRenderOptions& options, std::ostream& out, st
 void Advance(GameApp& app, float seconds);
 bool TapPath(GameApp& app, const std::string& path);
 bool TapFirstPair(GameApp& app, bool both);
+// The largest catalogue board a moment after a match; its level, 0 when no pair joined.
+int LargestBoardMidSlide(GameApp& app);

@@ -264,9 +264,8 @@ void App::HandleEvent(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT) OnPointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       break;
     case SDL_MOUSEWHEEL: {
-      int mx = 0, my = 0;
-      SDL_GetMouseState(&mx, &my);
-      if (ScrollView* v = ScrollViewAt(ToDrawable(static_cast<float>(mx), static_cast<float>(my)))) {
+      // The wheel scrolls the list under the pointer.
+      if (ScrollView* v = ScrollViewAt(ToDrawable(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)))) {
         const float dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
         v->ScrollBy((e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? dy : -dy) * kWheelCanvasUnits);
       }

@@ -2,12 +2,39 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include "engine/Log.h"
 
 namespace sdl {
 
+namespace {
+// Opening audio where there is no sound server and no sound card makes the
+// system's sound library print pages of errors; look first.
+bool AudioDeviceLikely(std::string& why) {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver && *driver) return true;
+  if (std::getenv("PULSE_SERVER")) return true;
+  std::error_code ec;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
+  why = "no sound server and no sound card";
+  return false;
+}
+}  // namespace
+
 SdlAudio::SdlAudio(AssetPaths paths) : paths_(std::move(paths)) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  std::string why;
+  if (!AudioDeviceLikely(why)) {
+    Log::Info("No audio device (" + why + "): the game runs silent");
+  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("No audio device (") + SDL_GetError() + "): the game runs silent");
   } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::Info(std::string("No audio device (") + Mix_GetError() + "): the game runs silent");

@@ -1,0 +1,240 @@
+// Input through the backend's own event path: SDL events at window
+// coordinates (dummy video driver) become taps on the topmost button, drags
+// and wheel turns scroll the list under the pointer, and window events run
+// the application hooks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Visuals.h"
+#include "sdl/SdlTestSupport.h"
+
+namespace {
+
+class HookRecorder : public Component {
+ public:
+  PP_COMPONENT(HookRecorder)
+  std::vector<std::string> calls;
+  void onAppPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
+  void onAppQuit() override { calls.push_back("quit"); }
+};
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WriteSprite(art, "red", 8, 8, 0xffff0000);
+    paths.artDir = art.path();
+    app = std::make_unique<sdl::App>(paths);
+    std::string error;
+    ASSERT_TRUE(app->OpenWindow({}, error)) << error;
+    app->SetScene(&scene);
+    app->Frame(0);
+  }
+  // A button with a counter, at a canvas position.
+  SceneObject* AddButton(const char* name, Vector3 pos, Vector2 size, int* taps, SceneObject* parent = nullptr) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    o->localPosition = pos;
+    o->size = size;
+    o->AddComponent<Image>()->sprite = "red";
+    o->AddComponent<Button>()->Bind([taps] { ++*taps; });
+    return o;
+  }
+  // Window coordinates of a canvas point.
+  SDL_FPoint Window(float x, float y) {
+    const sdl::Viewport vp = app->CurrentViewport();
+    const SDL_FPoint px = vp.ToPixels({x, y, 0});
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(app->Window(), &ww, &wh);
+    return {px.x * ww / vp.width, px.y * wh / vp.height};
+  }
+  void Mouse(Uint32 type, float x, float y) {
+    const SDL_FPoint w = Window(x, y);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(app->Window());
+      e.motion.x = static_cast<int>(w.x);
+      e.motion.y = static_cast<int>(w.y);
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.windowID = SDL_GetWindowID(app->Window());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(w.x);
+      e.button.y = static_cast<int>(w.y);
+      e.button.clicks = 1;
+    }
+    SDL_PushEvent(&e);
+    app->PumpEvents();
+  }
+  void Tap(float x, float y) {
+    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Mouse(SDL_MOUSEBUTTONUP, x, y);
+  }
+  void Window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(app->Window());
+    e.window.event = event;
+    SDL_PushEvent(&e);
+    app->PumpEvents();
+  }
+
+  TempDir art;
+  sdl::AssetPaths paths;
+  Scene scene;
+  std::unique_ptr<sdl::App> app;
+};
+
+TEST_F(InputTest, TheTopmostButtonTakesTheTapAndAPopupBlocksWhatLiesBeneath) {
+  int below = 0, above = 0, backdrop = 0, hidden = 0;
+  AddButton("Below", {0, 0, 0}, {600, 600}, &below);
+  AddButton("Above", {200, 0, 0}, {300, 300}, &above);
+  AddButton("Hidden", {0, 0, 0}, {1080, 1920}, &hidden)->SetActive(false);
+  Tap(-200, 0);
+  Tap(200, 0);
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(hidden, 0);
+
+  // A popup: a full-screen backdrop button and its panel.
+  SceneObject* popup = scene.CreateObject("Popup");
+  popup->size = {1080, 1920};
+  AddButton("Backdrop", {0, 0, 0}, {1080, 1920}, &backdrop, popup);
+  Tap(-200, 0);
+  Tap(200, 0);
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(backdrop, 2);
+
+  // A button that cannot act still keeps the tap from what lies beneath.
+  popup->Child(0)->GetComponent<Button>()->interactable = false;
+  Tap(200, 0);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(backdrop, 2);
+}
+
+TEST_F(InputTest, AMaskedButtonIsOnlyTappedInsideItsMask) {
+  int taps = 0;
+  SceneObject* mask = scene.CreateObject("Mask");
+  mask->size = {400, 400};
+  mask->AddComponent<RectMask>();
+  AddButton("Wide", {0, 0, 0}, {1000, 200}, &taps, mask);
+  Tap(100, 0);
+  Tap(400, 0);  // drawn clipped away: not there for the pointer either
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(InputTest, ATapCountsOnlyWhenReleasedOverTheButtonItPressed) {
+  int a = 0, b = 0;
+  AddButton("A", {-300, 0, 0}, {300, 300}, &a);
+  AddButton("B", {300, 0, 0}, {300, 300}, &b);
+  Mouse(SDL_MOUSEBUTTONDOWN, -300, 0);
+  Mouse(SDL_MOUSEBUTTONUP, 300, 0);
+  EXPECT_EQ(a + b, 0);
+}
+
+TEST_F(InputTest, AHeldButtonDipsUntilReleased) {
+  int taps = 0;
+  AddButton("Big", {0, 0, 0}, {1000, 1000}, &taps);
+  // A point just inside the button's edge.
+  auto edge = [&] {
+    const sdl::Viewport vp = app->CurrentViewport();
+    return Red(PixelAt(*app, static_cast<int>(vp.ToPixels({485, 0, 0}).x), vp.height / 2));
+  };
+  app->Frame(0);
+  EXPECT_EQ(edge(), 255);
+  Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+  EXPECT_TRUE(app->Frame(0.016f));
+  EXPECT_EQ(edge(), 0);
+  Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+  EXPECT_TRUE(app->Frame(0.016f));
+  EXPECT_EQ(edge(), 255);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(InputTest, DragsAndTheWheelScrollTheListUnderThePointerWithoutTapping) {
+  SceneObject* view = scene.CreateObject("List");
+  view->size = {800, 1000};
+  ScrollView* list = view->AddComponent<ScrollView>();
+  SceneObject* content = scene.CreateObject("Content", view);
+  content->size = {800, 3000};
+  list->content = content;
+  list->contentHeight = 3000;
+  int taps = 0;
+  AddButton("Row", {0, 0, 0}, {800, 200}, &taps, content);
+  scene.Tick(0);
+
+  // A press that moves far is a scroll: upwards shows what lies below.
+  Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+  Mouse(SDL_MOUSEMOTION, 0, 100);
+  Mouse(SDL_MOUSEMOTION, 0, 300);
+  Mouse(SDL_MOUSEBUTTONUP, 0, 300);
+  EXPECT_EQ(taps, 0);
+  EXPECT_NEAR(list->offset(), 300, 15);
+
+  // A press that hardly moves is a tap.
+  const float before = list->offset();
+  int rowTaps = 0;
+  AddButton("Fixed", {0, -450, 0}, {800, 100}, &rowTaps);
+  Mouse(SDL_MOUSEBUTTONDOWN, 0, -450);
+  Mouse(SDL_MOUSEMOTION, 0, -447);
+  Mouse(SDL_MOUSEBUTTONUP, 0, -447);
+  EXPECT_EQ(rowTaps, 1);
+
+  // The wheel turned down over the list scrolls it further; outside it, not.
+  const SDL_FPoint over = Window(0, 0), outside = Window(0, 800);
+  for (SDL_FPoint at : {over, outside}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(app->Window());
+    e.wheel.y = -1;
+    e.wheel.mouseX = static_cast<int>(at.x);
+    e.wheel.mouseY = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+    app->PumpEvents();
+  }
+  EXPECT_GT(list->offset(), before + 50);
+  EXPECT_LT(list->offset(), before + 250);
+}
+
+TEST_F(InputTest, WindowEventsRunTheApplicationHooks) {
+  HookRecorder* hooks = scene.CreateObject("Hooks")->AddComponent<HookRecorder>();
+  scene.Tick(0);
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  Window(SDL_WINDOWEVENT_MINIMIZED);  // already paused: no second call
+  Window(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(app->QuitRequested());
+  Window(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_TRUE(app->QuitRequested());
+  // Run() ends at once on the pending request and runs the quit hooks once.
+  EXPECT_EQ(app->Run(), 0);
+  app->RunQuitHooks();
+  EXPECT_EQ(hooks->calls, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
+TEST(CanvasFitTest, TheCanvasIsFittedWholeAndTheOtherAxisLetterboxed) {
+  struct Case {
+    int w, h;
+    float match;
+    float scale;
+    SDL_Rect canvas;
+  };
+  const Case cases[] = {
+      {540, 960, 0, 0.5f, {0, 0, 540, 960}},
+      {1000, 960, 1, 0.5f, {230, 0, 540, 960}},   // wide: fitted by height, bars left and right
+      {540, 1200, 0, 0.5f, {0, 120, 540, 960}},   // tall: fitted by width, bars above and below
+      {1000, 960, 0, 0.5f, {230, 0, 540, 960}},   // a wrong axis still never crops
+      {2160, 3840, 0, 2.0f, {0, 0, 2160, 3840}},  // a HiDPI drawable
+  };
+  for (const Case& c : cases) {
+    const sdl::Viewport v = sdl::FitCanvas(c.w, c.h, c.match);
+    EXPECT_FLOAT_EQ(v.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_TRUE(SDL_RectEquals(&v.canvas, &c.canvas)) << c.w << "x" << c.h << ": " << v.canvas.x << "," << v.canvas.y
+                                                       << " " << v.canvas.w << "x" << v.canvas.h;
+  }
+}
+
+}  // namespace
