@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <set>
-#include <sstream>
 
 #include "content/HeadlessBoard.h"
 #include "engine/Log.h"
@@ -14,24 +11,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+// 8.0 is a whole number; 2.5 and 5000000000 are not an int.
+bool IsInt(const Json& j) { return JsonWholeNumber<int>(j).has_value(); }
+
 // Gaps in a cell list are listed one by one up to this many; the rest are
 // summed up in one line (an empty list would otherwise flood the report).
 constexpr size_t kGapsListed = 8;
 
 std::string TypeName(const Json& j) {
-  if (j.is_number_float()) return "a fraction";
+  if (j.is_number_float() && !JsonIsWhole(j)) return "a fraction";
   if (j.is_number()) return "a number";
-  return j.type_name();
+  return JsonKind(j);
 }
 
-bool IsInt(const Json& j) {
-  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
-  if (j.is_number_integer()) {
-    const int64_t v = j.get<int64_t>();
-    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-  }
-  return false;
-}
 
 enum class Kind { Int, Bool, IntList, Cells };
 
@@ -97,26 +89,17 @@ void CheckLevelJson(const Json& j, std::vector<std::string>& faults) {
 
 std::string Cell(int col, int row) { return "col " + std::to_string(col) + ", row " + std::to_string(row); }
 
-bool ReadText(const std::string& path, std::string& text) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  text = s.str();
-  return true;
-}
-
-// Parses JSON text; on a syntax error appends the fault and returns discarded.
-Json ParseJson(const std::string& text, std::vector<std::string>& faults) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    faults.push_back("not valid JSON (syntax error at byte " + std::to_string(e.byte) + ")");
+// The JSON of a level or index file; on any fault (not a readable regular
+// file, too large, nested too deep, not JSON) appends it and returns discarded.
+Json ReadJsonFile(const std::string& path, std::vector<std::string>& faults) {
+  std::string text, fault;
+  std::optional<Json> j;
+  if (ReadOutsideFile(path, text, fault)) j = ParseBoundedJson(text, fault);
+  if (!j) {
+    faults.push_back(fault);
     return Json(Json::value_t::discarded);
   }
+  return std::move(*j);
 }
 
 void Prefix(const std::string& file, const std::vector<std::string>& faults, std::vector<std::string>& out) {
@@ -138,6 +121,16 @@ std::vector<std::string> ValidateLevel(const EditableData& d) {
     faults.push_back("gravity: " + std::to_string(gravity) + " is not a gravity rule (0.." +
                      std::to_string(kGravityCount - 1) + ")");
   if (d.time <= 0) faults.push_back("time: the level clock must be positive, is " + std::to_string(d.time));
+  if (d.time > kMaxClockSeconds)
+    faults.push_back("time: " + std::to_string(d.time) + " seconds is longer than a day");
+  for (auto [name, v] : {std::pair{"scoreFor1Star", d.scoreFor1Star}, std::pair{"scoreFor2Star", d.scoreFor2Star},
+                         std::pair{"scoreFor3Star", d.scoreFor3Star}})
+    if (v > kMaxScore) faults.push_back(std::string(name) + ": " + std::to_string(v) + " is above " + std::to_string(kMaxScore));
+  for (auto [name, v] : {std::pair{"coin1Star", d.coin1Star}, std::pair{"coin2Star", d.coin2Star},
+                         std::pair{"coin3Star", d.coin3Star},
+                         std::pair{"BonusCoinForSpecificLevel", d.BonusCoinForSpecificLevel}})
+    if (v < 0 || v > kMaxCoinReward)
+      faults.push_back(std::string(name) + ": " + std::to_string(v) + " is outside 0.." + std::to_string(kMaxCoinReward));
   if (d.scoreFor3Star <= 0)
     faults.push_back("scoreFor3Star: must be positive, is " + std::to_string(d.scoreFor3Star));
   if (d.scoreFor2Star <= d.scoreFor1Star)
@@ -150,6 +143,9 @@ std::vector<std::string> ValidateLevel(const EditableData& d) {
     if (d.bombTimer[i] <= 0)
       faults.push_back("bombTimer[" + std::to_string(i) + "]: a bomb clock must be positive, is " +
                        std::to_string(d.bombTimer[i]));
+    else if (d.bombTimer[i] > kMaxClockSeconds)
+      faults.push_back("bombTimer[" + std::to_string(i) + "]: " + std::to_string(d.bombTimer[i]) +
+                       " seconds is longer than a day");
   if (d.numberHammer < 0) faults.push_back("numberHammer: must not be negative, is " + std::to_string(d.numberHammer));
   // The pictures are drawn below `difficult`; they must stay below the block value.
   if (d.difficult > kBlockType)
@@ -212,12 +208,7 @@ std::vector<std::string> ValidateLevel(const EditableData& d) {
 }
 
 std::shared_ptr<EditableData> ReadLevelFile(const std::string& path, std::vector<std::string>& faults) {
-  std::string text;
-  if (!ReadText(path, text)) {
-    faults.push_back("cannot be read");
-    return nullptr;
-  }
-  Json j = ParseJson(text, faults);
+  Json j = ReadJsonFile(path, faults);
   if (j.is_discarded()) return nullptr;
   if (!j.is_object()) {
     faults.push_back("must be a JSON object (a level), is " + TypeName(j));
@@ -228,9 +219,9 @@ std::shared_ptr<EditableData> ReadLevelFile(const std::string& path, std::vector
   auto level = std::make_shared<EditableData>();
   try {
     *level = j.get<EditableData>();
-  } catch (const Json::exception& e) {
+  } catch (const JsonFault& e) {
     // The member check above names the field; this only guards the reader.
-    if (faults.size() == before) faults.push_back(std::string("a member has the wrong type (") + e.what() + ")");
+    if (faults.size() == before) faults.push_back(e.what());
     return nullptr;
   }
   for (auto& f : ValidateLevel(*level)) faults.push_back(std::move(f));
@@ -238,12 +229,7 @@ std::shared_ptr<EditableData> ReadLevelFile(const std::string& path, std::vector
 }
 
 bool ReadLevelIndex(const std::string& path, std::vector<std::string>& names, std::vector<std::string>& faults) {
-  std::string text;
-  if (!ReadText(path, text)) {
-    faults.push_back("cannot be read");
-    return false;
-  }
-  Json j = ParseJson(text, faults);
+  Json j = ReadJsonFile(path, faults);
   if (j.is_discarded()) return false;
   if (!j.is_array()) {
     faults.push_back("must be a JSON array of level file names, is " + TypeName(j));
@@ -279,7 +265,7 @@ std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& i
   std::vector<std::shared_ptr<EditableData>> levels;
   std::vector<std::string> names, faults;
   if (!ReadLevelIndex(indexPath, names, faults)) {
-    Log::Error("Level index " + indexPath + " " + faults.front() + ": no levels loaded");
+    Log::Error("Level index " + indexPath + ": " + faults.front() + "; no levels loaded");
     return levels;
   }
   for (const auto& f : faults) Log::Error("Level index " + indexPath + " " + f);
@@ -311,12 +297,8 @@ std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles
   if (fs::is_directory(path, ec)) file = (fs::path(path) / "index.json").string();
 
   // An index is told from a level by its content: a JSON array.
-  std::string text;
-  bool isIndex = false;
-  if (ReadText(file, text)) {
-    Json j = Json::parse(text, nullptr, false);
-    isIndex = j.is_array();
-  }
+  std::vector<std::string> unused;
+  const bool isIndex = ReadJsonFile(file, unused).is_array();
   if (!isIndex) {
     std::vector<std::string> faults;
     ReadLevelFile(file, faults);

@@ -78,11 +78,11 @@ TEST(LevelCatalog, ABadLevelFileKeepsItsPlaceWithOneLogLineNamingIt) {
   EXPECT_EQ(log.Lines().size(), 5u);
   EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + corrupt +
                                            " (level 2) is unavailable: not valid JSON (syntax error at byte 22)"));
-  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + dir.File("missing.json") + " (level 3) is unavailable: cannot be read"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + dir.File("missing.json") + " (level 3) is unavailable: cannot be read (No such file or directory)"));
   EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + gapFile +
                                            " (level 4) is unavailable: serializableNodes: no cell for col 1, row 2 (and 1 more fault)"));
   EXPECT_TRUE(log.Has(LogLevel::Error, "Level file " + typeFile +
-                                           " (level 5) is unavailable: numberHammer: must be a whole number, is string"));
+                                           " (level 5) is unavailable: numberHammer: must be a whole number, is a string"));
   EXPECT_TRUE(log.Has(LogLevel::Error, "Level index " + index + " [5]: must be a level file name, is a number"));
 }
 
@@ -93,8 +93,8 @@ TEST(LevelCatalog, AnUnusableIndexGivesAnEmptyCatalogueAndOneLogLine) {
     std::string path;
     std::string line;
   } cases[] = {
-      {dir.File("nothing.json"), "Level index " + dir.File("nothing.json") + " cannot be read: no levels loaded"},
-      {notList, "Level index " + notList + " must be a JSON array of level file names, is object: no levels loaded"},
+      {dir.File("nothing.json"), "Level index " + dir.File("nothing.json") + ": cannot be read (No such file or directory); no levels loaded"},
+      {notList, "Level index " + notList + ": must be a JSON array of level file names, is an object; no levels loaded"},
   };
   for (const auto& c : cases) {
     LogCapture log;

@@ -1,24 +1,11 @@
 #include "app/tool/ToolBoardFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "game/board/Node.h"
 
 std::optional<SaveableMap> ReadBoardFile(const std::string& path, std::ostream& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << path << ": cannot be read\n";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    err << path << ": cannot be read\n";
-    return std::nullopt;
-  }
-  std::string fault;
-  auto map = ParseBoardMap(text.str(), fault);
+  std::string text, fault;
+  std::optional<SaveableMap> map;
+  if (ReadOutsideFile(path, text, fault)) map = ParseBoardMap(text, fault);
   if (!map) err << path << ": " << fault << "\n";
   return map;
 }

@@ -1,7 +1,6 @@
 // pathpair-tool gravity MAP.json: one gravity step of the map's own rule, as
 // after a match, printed as the saved map of the board afterwards. Lets a
 // level designer see what a rule does to a board without playing it.
-#include <filesystem>
 #include <ostream>
 
 #include "app/tool/ToolBoardFile.h"
@@ -21,12 +20,6 @@ int RunGravity(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitBadInput;
   }
   const std::string& path = args[0];
-  // A directory opens like a file and reads as nothing; say what it is.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    err << path << ": cannot be read (it is a directory)\n";
-    return kExitBadInput;
-  }
   std::optional<SaveableMap> map = ReadBoardFile(path, err);
   if (!map) return kExitBadInput;
 

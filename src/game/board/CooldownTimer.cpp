@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Saturate.h"
 #include "engine/Visuals.h"
 #include "game/flow/EventManager.h"
 
@@ -22,7 +23,7 @@ void CooldownTimer::AddMoreTime(float _time, bool _continuecooldown) {
 }
 
 int CooldownTimer::GetCurrentTimeInt() const {
-  const int whole = static_cast<int>(std::floor(currentTime));
+  const int whole = ClampedInt(std::floor(currentTime));
   if (whole == 0) return currentTime > 0 ? 1 : 0;
   return whole;
 }
@@ -33,7 +34,7 @@ float CooldownTimer::GetTimeLeftPercent() const {
 }
 
 void CooldownTimer::UpdateUI() {
-  if (lbTime) lbTime->text = std::to_string(static_cast<int>(currentTime));
+  if (lbTime) lbTime->text = std::to_string(ClampedInt(currentTime));
   if (img) {
     const float x = GetTimeLeftPercent();
     img->SetFillAmount(FillFromZeroToOne ? 1 - x : x);
@@ -68,12 +69,15 @@ void CooldownTimer::OnContinueTimer() {
 
 void CooldownTimer::onStart() {
   if (!isPauseWhenHavePauseEvent) return;
+  listensToClockEvents_ = true;
   EventManager::Connect(Events::PauseTimer, SimpleHandler::Bind(this, &CooldownTimer::OnPauseTimer));
   EventManager::Connect(Events::ContinueTimer, SimpleHandler::Bind(this, &CooldownTimer::OnContinueTimer));
 }
 
 void CooldownTimer::onRemoved() {
-  if (!isPauseWhenHavePauseEvent) return;
+  // A clock that never ran a frame (a bomb of the tool's board) never connected.
+  if (!listensToClockEvents_) return;
+  listensToClockEvents_ = false;
   EventManager::Disconnect(Events::PauseTimer, SimpleHandler::Bind(this, &CooldownTimer::OnPauseTimer));
   EventManager::Disconnect(Events::ContinueTimer, SimpleHandler::Bind(this, &CooldownTimer::OnContinueTimer));
 }

@@ -39,4 +39,7 @@ class CooldownTimer : public Component {
   void onFrame(float dt) override;
   void onRemoved() override;
   void VisitRefs(RefVisitor& v) override;
+
+ private:
+  bool listensToClockEvents_ = false;
 };

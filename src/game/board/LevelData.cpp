@@ -129,6 +129,8 @@ void from_json(const Json& j, EditableData& d) {
   JsonRead(j, "width", d.width);
   JsonRead(j, "height", d.height);
   auto it = j.find("serializableNodes");
-  if (it != j.end() && !it->is_null())
-    d.serializableNodes = std::make_shared<std::vector<SaveableNode>>(it->get<std::vector<SaveableNode>>());
+  if (it != j.end() && !it->is_null()) {
+    d.serializableNodes = std::make_shared<std::vector<SaveableNode>>();
+    JsonReadValue(*it, "serializableNodes", *d.serializableNodes);
+  }
 }

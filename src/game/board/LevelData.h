@@ -57,6 +57,12 @@ const char* NodeTypeName(NODE_TYPE t);
 constexpr int kNoTile = -1;
 constexpr int kBlockType = 999;
 
+// Bounds of sound records. Beyond them a value comes only from a damaged or
+// hostile file; within them sums of a few stay far from the int limit.
+constexpr int kMaxClockSeconds = 24 * 60 * 60;  // a clock longer than a day
+constexpr int kMaxScore = 1'000'000'000;
+constexpr int kMaxCoinReward = 1'000'000;  // coins one level pays for one of its rewards
+
 struct SaveableNode {
   int row = 0;
   int col = 0;
@@ -69,6 +75,9 @@ struct SaveableNode {
       : row(_row), col(_col), type(_type), isborder(_isborder),
         nodeType(_isborder ? NODE_TYPE::BORDER : NODE_TYPE::NORMAL) {}
 };
+
+template <>
+inline constexpr const char* kJsonRecordNoun<SaveableNode> = "a cell object";
 
 struct EditableData {
   GravityDirection gravity = GravityDirection::None;

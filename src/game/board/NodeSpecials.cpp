@@ -1,4 +1,5 @@
 // The bomb and the hammer a tile may carry.
+#include "engine/Saturate.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "game/board/BombHammer.h"
@@ -9,7 +10,7 @@
 void Node::SetBommb(bool _isBomb, float _timer, float _totalTime, std::function<void(Node*)> _bombEndTimeCallback) {
   IsBomb = _isBomb;
   bombEndtimeCallback = std::move(_bombEndTimeCallback);
-  BombTotalTime = static_cast<int>(_totalTime);
+  BombTotalTime = ClampedInt(_totalTime);
   if (!bomItem) return;
   // The clock sits on the marker: hiding the marker is what keeps it from counting.
   bomItem->sceneObject()->SetActive(_isBomb);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "engine/Saturate.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "game/board/CooldownTimer.h"
@@ -221,7 +222,8 @@ void GameGridManager::OnContinueTimerEvent() {
   if (moveHoldsClocks) clocksHeldElsewhere = false;
 }
 
-void GameGridManager::AddCoin(int coin) { score += coin; }
+// A score stays within what a stored level in progress may hold.
+void GameGridManager::AddCoin(int coin) { score = std::min(SaturatingAdd(score, coin), kMaxScore); }
 
 void GameGridManager::UpdateScoreUI() {
   if (gamePlayUI) gamePlayUI->UpdateScore(score);

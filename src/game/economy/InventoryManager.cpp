@@ -1,8 +1,10 @@
 #include "game/economy/InventoryManager.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/Log.h"
+#include "engine/Saturate.h"
 #include "engine/Prefs.h"
 #include "engine/Visuals.h"
 #include "game/flow/EventManager.h"
@@ -54,6 +56,13 @@ void InventoryManager::LoadItemValue(InventoryItemData& _item) {
                  "\" is not a whole number; reset to " + std::to_string(_item.InitValue));
     Prefs::SetInt(key, _item.InitValue);
   }
+  // A whole number beyond any real count: bounded, so that sums stay in range.
+  const int stored = _item.value;
+  _item.value = std::clamp(stored, 0, kMaxItemCount);
+  if (_item.value != stored)
+    Log::Warning("The count of " + std::string(ItemTypeName(_item.type)) + " under \"" + key + "\" is " +
+                 std::to_string(stored) + ", outside 0.." + std::to_string(kMaxItemCount) + "; using " +
+                 std::to_string(_item.value));
 }
 
 InventoryItemData* InventoryManager::GetInventoryData(ITEM_TYPE _type) {
@@ -66,8 +75,8 @@ InventoryItemData* InventoryManager::GetInventoryData(ITEM_TYPE _type) {
 void InventoryManager::UpdateItem(ITEM_TYPE _type, int _value, bool _forceUpdate) {
   InventoryItemData* item = GetInventoryData(_type);
   if (!item) return;
-  const int next = _forceUpdate ? _value : item->value + _value;
-  item->value = next < 0 ? 0 : next;
+  const int next = _forceUpdate ? _value : SaturatingAdd(item->value, _value);
+  item->value = std::clamp(next, 0, kMaxItemCount);
   Prefs::SetInt(GetKeyItem(*item), item->value);
   EventManager::SendSimpleEvent(Events::UpdateInventory);
 }

@@ -12,6 +12,9 @@
 
 const char* ItemTypeName(ITEM_TYPE t);
 
+// A count beyond this comes only from a damaged store; counts stop there.
+constexpr int kMaxItemCount = 1'000'000'000;
+
 struct InventoryItemData {
   ITEM_TYPE type = ITEM_TYPE::NONE;
   std::string Name;

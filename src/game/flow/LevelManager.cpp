@@ -21,8 +21,8 @@ std::optional<FinishLevelData> ParseFinishLevelData(const std::string& text, int
     fault = "star " + std::to_string(record.star) + " is not 0..3";
     return std::nullopt;
   }
-  if (record.bestScore < 0) {
-    fault = "bestScore " + std::to_string(record.bestScore) + " is negative";
+  if (record.bestScore < 0 || record.bestScore > kMaxScore) {
+    fault = "bestScore " + std::to_string(record.bestScore) + " is outside 0.." + std::to_string(kMaxScore);
     return std::nullopt;
   }
   return record;

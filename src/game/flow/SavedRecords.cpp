@@ -84,8 +84,10 @@ void from_json(const Json& j, SaveableMap& m) {
   JsonRead(j, "BonusCoinForSpecificLevel", m.BonusCoinForSpecificLevel);
   JsonRead(j, "levelID", m.levelID);
   auto it = j.find("listNode");
-  if (it != j.end() && !it->is_null())
-    m.listNode = std::make_shared<std::vector<NodeSaveable>>(it->get<std::vector<NodeSaveable>>());
+  if (it != j.end() && !it->is_null()) {
+    m.listNode = std::make_shared<std::vector<NodeSaveable>>();
+    JsonReadValue(*it, "listNode", *m.listNode);
+  }
   JsonRead(j, "isChallenge", m.isChallenge);
   JsonRead(j, "score", m.score);
   JsonRead(j, "maxTime", m.maxTime);
@@ -113,19 +115,40 @@ std::string ValidateBoardMap(const SaveableMap& map) {
   if (auto f = side("height", map.height); !f.empty()) return f;
   if (const int g = static_cast<int>(map.gravity); g < 0 || g >= kGravityCount)
     return "gravity " + std::to_string(g) + " is not 0.." + std::to_string(kGravityCount - 1);
+  // Clocks, scores and coins beyond these only come from a damaged record; a
+  // clock near the int limit would not survive the float it counts in.
+  const std::pair<const char*, int> clocks[] = {{"time", map.time}, {"maxTime", map.maxTime}};
+  for (auto [name, v] : clocks)
+    if (v > kMaxClockSeconds) return std::string(name) + " " + std::to_string(v) + " is longer than a day";
+  const std::pair<const char*, int> scores[] = {{"score", map.score},
+                                                {"scoreFor1Star", map.scoreFor1Star},
+                                                {"scoreFor2Star", map.scoreFor2Star},
+                                                {"scoreFor3Star", map.scoreFor3Star}};
+  for (auto [name, v] : scores)
+    if (v > kMaxScore) return std::string(name) + " " + std::to_string(v) + " is above " + std::to_string(kMaxScore);
+  const std::pair<const char*, int> coins[] = {{"coin1Star", map.coin1Star},
+                                               {"coin2Star", map.coin2Star},
+                                               {"coin3Star", map.coin3Star},
+                                               {"BonusCoinForSpecificLevel", map.BonusCoinForSpecificLevel}};
+  for (auto [name, v] : coins)
+    if (v < 0 || v > kMaxCoinReward)
+      return std::string(name) + " " + std::to_string(v) + " is outside 0.." + std::to_string(kMaxCoinReward);
   if (!map.listNode) return "listNode is missing";
   std::vector<int> seen(static_cast<size_t>(map.width) * map.height, 0);
   for (size_t i = 0; i < map.listNode->size(); ++i) {
     const NodeSaveable& n = (*map.listNode)[i];
-    const std::string where = "listNode[" + std::to_string(i) + "]";
+    const std::string where = "listNode[" + std::to_string(i) + "] (col " + std::to_string(n.col) + ", row " +
+                              std::to_string(n.row) + ")";
     if (n.col < 0 || n.col >= map.width || n.row < 0 || n.row >= map.height)
-      return where + " at col " + std::to_string(n.col) + ", row " + std::to_string(n.row) + " is outside the grid";
+      return where + " is outside the grid";
     const int kind = static_cast<int>(n.nodeType);
     if (kind < 0 || kind > 3) return where + " has nodeType " + std::to_string(kind) + ", not 0..3";
     // Pictures are looked up and grouped by their number; one beyond the
     // block value comes only from a damaged record.
     if (n.valueType > kBlockType)
       return where + " has valueType " + std::to_string(n.valueType) + ", above " + std::to_string(kBlockType);
+    for (auto [name, v] : {std::pair{"bombTime", n.bombTime}, std::pair{"bombTotalTime", n.bombTotalTime}})
+      if (v > kMaxClockSeconds) return where + " has " + name + " " + std::to_string(v) + ", longer than a day";
     if (++seen[static_cast<size_t>(n.col) * map.height + n.row] > 1)
       return "grid position col " + std::to_string(n.col) + ", row " + std::to_string(n.row) + " has two cells";
   }

@@ -29,6 +29,9 @@ struct NodeSaveable {
   explicit NodeSaveable(const Node& _node);
 };
 
+template <>
+inline constexpr const char* kJsonRecordNoun<NodeSaveable> = "a cell object";
+
 struct SaveableMap {
   GravityDirection gravity = GravityDirection::None;
   int difficult = 0;

@@ -108,7 +108,7 @@ TEST(ToolCheck, EachFaultIsNamedWithFileAndField) {
       {"specials", [](Json& j) { j["bombTimer"] = {9, 9, 9, 9, 9}; j["numberHammer"] = 10; }, nullptr,
        "numberHammer: 5 bombs and 10 hammers need 15 tiles, the board has 14"},
       {"no cells", [](Json& j) { j.erase("serializableNodes"); }, nullptr, "serializableNodes: missing"},
-      {"wrong type", [](Json& j) { j["time"] = "60"; }, nullptr, "time: must be a whole number, is string"},
+      {"wrong type", [](Json& j) { j["time"] = "60"; }, nullptr, "time: must be a whole number, is a string"},
       {"fraction", [](Json& j) { j["scoreFor1Star"] = 2.5; }, nullptr,
        "scoreFor1Star: must be a whole number, is a fraction"},
       {"cell member type", [](Json& j) { Cell(j, 0, 1)["isborder"] = 1; }, nullptr,

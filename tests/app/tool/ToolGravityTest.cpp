@@ -132,7 +132,7 @@ std::string WriteJson(const std::string& name, const std::function<void(Json&)>&
 
 const std::vector<BadFile> kBadFiles = {
     {"missing", [] { return TempPath("no_such_file.json"); }, "cannot be read"},
-    {"directory", [] { return testing::TempDir(); }, "cannot be read"},
+    {"directory", [] { return testing::TempDir(); }, "a directory"},
     {"empty", [] { return WriteFile("empty.json", ""); }, "not valid JSON"},
     {"not_json", [] { return WriteFile("not_json.json", "{\"width\": 4,"); }, "not valid JSON"},
     {"not_an_object", [] { return WriteFile("array.json", "[1, 2]"); }, "not a JSON object"},
