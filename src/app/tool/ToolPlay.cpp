@@ -184,7 +184,16 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   Random::InitState(options->seed.value_or(1));
 
-  auto previousStore = Prefs::Use(OpenPrefsStore(dataDir));
+  // The game falls back to a store in memory; a tool run that saves nothing
+  // would report progress it never kept, so it stops here instead.
+  std::string storeError;
+  std::unique_ptr<PrefsStore> store = SqlitePrefs::Open(dataDir, storeError);
+  if (!store) {
+    err << "pathpair-tool play: cannot use the preference store " << (dataDir / kPrefsFileName).string() << " ("
+        << storeError << ")\n";
+    return kExitBadInput;
+  }
+  auto previousStore = Prefs::Use(std::move(store));
   g_quitRequested = 0;
   auto oldInt = std::signal(SIGINT, OnQuitSignal);
   auto oldTerm = std::signal(SIGTERM, OnQuitSignal);
@@ -259,6 +268,6 @@ const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win 
                            "A level whose board has no joinable pair before its first match (so its\n"
                            "clock never starts) is reported as stuck. Then a summary line. SIGINT or SIGTERM stops it as closing the game would:\n"
                            "the level in progress is saved (exit status 130).\n"
-                           "Exit status 2 on a bad option.\n",
+                           "Exit status 2 on a bad option or a data directory whose store cannot be used.\n",
                            &RunPlay}};
 }  // namespace

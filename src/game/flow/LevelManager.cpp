@@ -28,15 +28,19 @@ std::optional<FinishLevelData> ParseFinishLevelData(const std::string& text, int
   return record;
 }
 
-void WarnUnusable(const char* what, const std::string& key, const std::string& fault, const char* fallback) {
-  Log::Warning(std::string(what) + " under \"" + key + "\" is unusable (" + fault + "); " + fallback);
-}
-
 constexpr const char* kFinishedWhat = "The finished-level record";
 constexpr const char* kFinishedFallback = "the level counts as unfinished";
 constexpr const char* kProgressWhat = "The saved level in progress";
 constexpr const char* kProgressFallback = "there is no level in progress";
 }  // namespace
+
+void LevelManager::WarnUnusable(const char* what, const std::string& key, const std::string& fault,
+                                const char* fallback) {
+  // A damaged record is looked up many times a level (start, skip, win, loss);
+  // it is reported once, until it is stored again.
+  std::string line = std::string(what) + " under \"" + key + "\" is unusable (" + fault + "); " + fallback;
+  if (warnedUnusable_.insert(line).second) Log::Warning(line);
+}
 
 void LevelManager::onCreate() {
   finishedLevelData.clear();
@@ -120,6 +124,7 @@ std::optional<std::string> LevelManager::ReadText(const char* what, const std::s
 }
 
 void LevelManager::SaveLevelData(const SaveableMap& _levelData) {
+  ForgetWarnings(KEY_CURRENT_LEVEL_DATA);
   Prefs::SetString(KEY_CURRENT_LEVEL_DATA, ToJson(_levelData));
 }
 
@@ -143,6 +148,7 @@ std::optional<SaveableMap> LevelManager::LoadLevelData() {
 }
 
 void LevelManager::ClearLevelData() {
+  ForgetWarnings(KEY_CURRENT_LEVEL_DATA);
   if (Prefs::HasKey(KEY_CURRENT_LEVEL_DATA)) Prefs::DeleteKey(KEY_CURRENT_LEVEL_DATA);
 }
 
@@ -184,5 +190,11 @@ void LevelManager::SaveLevelFinishedData(int _level, FinishLevelData& _finishLev
     added->bestScore = _finishLevel.bestScore;
     finishedLevelData.push_back(std::move(added));
   }
+  ForgetWarnings(key);
   Prefs::SetString(key, ToJson(_finishLevel));
+}
+
+void LevelManager::ForgetWarnings(const std::string& key) {
+  const std::string marker = " under \"" + key + "\" ";
+  std::erase_if(warnedUnusable_, [&](const std::string& line) { return line.find(marker) != std::string::npos; });
 }

@@ -4,6 +4,7 @@
 // these keys and of their record formats.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,10 @@ class LevelManager : public Singleton<LevelManager> {
 
  private:
   // Text under `key`, or nullopt when absent, empty or not text (warned).
-  static std::optional<std::string> ReadText(const char* what, const std::string& key, const char* fallback);
+  std::optional<std::string> ReadText(const char* what, const std::string& key, const char* fallback);
+  // One warning line per damaged record and fault.
+  void WarnUnusable(const char* what, const std::string& key, const std::string& fault, const char* fallback);
+  // A record stored again may be damaged again later; that is said anew.
+  void ForgetWarnings(const std::string& key);
+  std::set<std::string> warnedUnusable_;
 };

@@ -387,6 +387,15 @@ TEST_F(LevelManagerTest, DamagedLevelInProgressCountsAsAbsent) {
       {"negative clock", with([](Json& j) { j["time"] = -5; }), "negative"},
       {"negative full clock", with([](Json& j) { j["maxTime"] = -1; }), "maxTime -1 is negative"},
       {"negative score", with([](Json& j) { j["score"] = -1; }), "negative"},
+      {"nested 400000 deep", "{\"a\":" + std::string(400000, '[') + std::string(400000, ']') + "}",
+       "nested more than 64 deep"},
+      {"number beyond a double", with([](Json& j) { j["time"] = 1; }).replace(0, 1, "{\"x\":1e999,"),
+       "the number 1e999 is too large"},
+      {"larger than any real record", std::string(kMaxOutsideTextBytes + 1, ' '), "too large"},
+      {"score at the int limit", with([](Json& j) { j["score"] = 2147483647; }), "score 2147483647 is above"},
+      {"clock longer than a day", with([](Json& j) { j["time"] = 2147483647; }), "longer than a day"},
+      {"bomb clock longer than a day", with([](Json& j) { j["listNode"][3]["bombTime"] = 2147483600; }),
+       "bombTime 2147483600, longer than a day"},
   };
   LevelManager& lm = Create(8);
   for (const Case& c : cases) {
@@ -427,6 +436,15 @@ TEST_F(LevelManagerTest, DamagedFinishedRecordCountsAsAbsentAndIsReplacedByTheNe
        [](const std::string& k) { Prefs::SetString(k, R"({"level":5,"bestScore":10,"star":1})"); },
        "does not match"},
       {"a number, not text", [](const std::string& k) { Prefs::SetInt(k, 3); }, "holds a number"},
+      {"nested 400000 deep",
+       [](const std::string& k) { Prefs::SetString(k, "[" + std::string(400000, '{') + "]"); },
+       "nested more than 64 deep"},
+      {"number beyond a double",
+       [](const std::string& k) { Prefs::SetString(k, R"({"level":3,"bestScore":1e999,"star":1})"); },
+       "the number 1e999 is too large"},
+      {"score at the int limit",
+       [](const std::string& k) { Prefs::SetString(k, R"({"level":3,"bestScore":2147483647,"star":1})"); },
+       "bestScore 2147483647 is outside 0..1000000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -447,6 +465,30 @@ TEST_F(LevelManagerTest, DamagedFinishedRecordCountsAsAbsentAndIsReplacedByTheNe
     EXPECT_EQ(Prefs::GetString(kFinished + "3"), R"({"level":3,"bestScore":60,"star":2})");
     scene.DestroyImmediate(manager->sceneObject());
   }
+}
+
+// A damaged record is looked up at creation, at the start, a skip check, the
+// win and its save: it is reported once, and anew once stored and damaged again.
+TEST_F(LevelManagerTest, ADamagedRecordIsReportedOnceUntilItIsStoredAgain) {
+  const std::string key = kFinished + "2";
+  Prefs::SetString(key, "{\"level\":2");
+  Prefs::SetString(LevelManager::KEY_CURRENT_LEVEL_DATA, "[[[");
+  LogCapture log;
+  LevelManager& lm = Create(3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(lm.LoadLevelFinishedData(2));
+    EXPECT_FALSE(lm.LoadLevelData());
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+  FinishLevelData won(2, 10, 1);
+  lm.SaveLevelFinishedData(2, won);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2u) << "the save looked it up once more";
+  lm.SaveLevelData(SmallMap(2));
+  Prefs::SetString(key, "{\"level\":2");
+  Prefs::SetString(LevelManager::KEY_CURRENT_LEVEL_DATA, "[[[");
+  EXPECT_FALSE(lm.LoadLevelFinishedData(2));
+  EXPECT_FALSE(lm.LoadLevelData());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 4u);
 }
 
 }  // namespace
