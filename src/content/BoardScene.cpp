@@ -182,6 +182,9 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   shop->Bind(ui, &GamePlayUI::OnShowShop);
   refs.gamePlayUI = ui;
 
+  refs.helpRow = Make(scene, "HelpRow", hud, {0, -790, 0}, {1080, 170});
+  refs.helpButtons = BuildHelpButtons(scene, refs.helpRow);
+
   refs.fairyParent = Make(scene, "Fairies", root, {}, {1080, 1920});
 
   refs.grid = Make(scene, "GameGridManager", root)->AddComponent<GameGridManager>();

@@ -15,6 +15,7 @@ class CooldownTimer;
 class FairyManager;
 class GameGridManager;
 class GamePlayUI;
+class HelpButton;
 class Node;
 class PoolObjectManager;
 
@@ -26,6 +27,9 @@ struct BoardSceneRefs {
   CooldownTimer* levelClock = nullptr;
   GamePlayUI* gamePlayUI = nullptr;
   SceneObject* coinTarget = nullptr;
+  // The row of help buttons under the board, and its four buttons.
+  SceneObject* helpRow = nullptr;
+  std::vector<HelpButton*> helpButtons;
   SceneObject* fairyParent = nullptr;
   SceneObject* effectHit = nullptr;
   PoolObjectManager* coinPool = nullptr;

@@ -4,6 +4,7 @@
 
 #include "content/BoardScene.h"
 #include "content/EconomyAssets.h"
+#include "content/EconomyScene.h"
 #include "engine/Visuals.h"
 #include "game/ads/AdsManager.h"
 #include "game/board/GameGridManager.h"
@@ -50,6 +51,8 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   bg->sprite = "bg_0";
   f.background->bg = bg;
   f.screens = BuildScreens(scene, canvas, f.ui);
+  const ShopSceneRefs& shop = f.screens.shop;
+  f.shopRows = BuildShopRows(scene, shop.coinsRows, shop.videoRows, shop.fairyRows, shop.rowTemplates);
   return f;
 }
 
@@ -65,6 +68,7 @@ std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableDa
     g->ui = flow.ui;
     g->ads = flow.ads;
     g->inventory = flow.inventory;
+    g->shopRows = flow.shopRows;
     g->levels->listLevelData = std::move(catalogue);
     g->background = flow.background;
     g->screens = flow.screens;
@@ -74,6 +78,7 @@ std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableDa
     g->grid = board.grid;
     g->fairies = board.fairies;
     g->audio = board.audio;
+    g->helpButtons = board.helpButtons;
     g->game->gameGrid = g->grid;
   }
   return g;

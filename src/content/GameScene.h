@@ -8,6 +8,7 @@
 
 #include "content/Screens.h"
 #include "engine/Scene.h"
+#include "content/EconomyScene.h"
 #include "game/board/LevelData.h"
 
 class GameManager;
@@ -32,6 +33,8 @@ struct GameScene {
   AudioManager* audio = nullptr;
   BackgroundManager* background = nullptr;
   ScreenSceneRefs screens;
+  std::vector<HelpButton*> helpButtons;  // on the board's display
+  ShopRowRefs shopRows;                  // in the shop's tabs
 };
 
 // The managers (controller, catalogue, inventory, ads, screen manager,
@@ -46,6 +49,7 @@ struct FlowSceneRefs {
   BackgroundManager* background = nullptr;
   SceneObject* canvas = nullptr;
   ScreenSceneRefs screens;
+  ShopRowRefs shopRows;
 };
 FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent);
 
