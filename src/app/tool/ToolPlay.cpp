@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <iomanip>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "game/board/CooldownTimer.h"
 #include "game/board/GameGridManager.h"
 #include "game/board/Node.h"
+#include "game/economy/HelpButton.h"
 #include "game/economy/InventoryManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -47,6 +49,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::optional<std::pair<int, int>> levels;
   std::optional<std::string> dataDir;
+  bool useHelps = false;
 };
 
 // Nullopt after writing the one line about the first bad option.
@@ -73,6 +76,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
         return std::nullopt;
       }
       o.levels = {static_cast<int>(from), static_cast<int>(to)};
+    } else if (a == "--use-helps") {
+      o.useHelps = true;
     } else if (a == "--data-dir") {
       const std::string* v = value();
       if (!v || v->empty()) {
@@ -105,13 +110,111 @@ int Get(const ScreenParams& p, const std::string& key) {
   return v ? *v : 0;
 }
 
-LevelResult PlayLevel(GameScene& g, int level) {
+// --- The player's helps (--use-helps): a show-a-move help once per level, a
+// remove-a-pair help once when the clock runs low, and, when none is left,
+// a pack bought with coins in the shop first.
+constexpr float kClockLow = 0.3f;  // of the level's clock
+
+struct HelpStats {
+  std::map<ITEM_TYPE, int> used;
+  int bought = 0;
+  int coinsSpent = 0;
+};
+
+HelpButton* FindHelpButton(GameScene& g, ITEM_TYPE type) {
+  for (HelpButton* b : g.helpButtons)
+    if (b->helpType == type) return b;
+  return nullptr;
+}
+
+// Opens the shop as the in-game shop button does, buys the cheapest coin pack
+// of `type` the balance allows, and closes it again.
+void BuyInShop(GameScene& g, ITEM_TYPE type, HelpStats& stats) {
+  InventoryManager& inv = *g.inventory;
+  HelpItemShopBanner* best = nullptr;
+  for (HelpItemShopBanner* row : g.shopRows.coinRows)
+    if (row->itemType == type && row->buyWithCoin && row->cost <= inv.GetItemValue(ITEM_TYPE::COIN) &&
+        (!best || row->cost < best->cost))
+      best = row;
+  if (!best) return;
+  g.game->ShowShopInGame();
+  const int coins = inv.GetItemValue(ITEM_TYPE::COIN);
+  best->OnClickBuy();
+  stats.coinsSpent += coins - inv.GetItemValue(ITEM_TYPE::COIN);
+  ++stats.bought;
+  g.ui->CloseScreen(g.ui->shopScreen);
+}
+
+// Presses the help's button when one is left (after buying one if need be).
+bool UseHelp(GameScene& g, ITEM_TYPE type, HelpStats& stats) {
+  HelpButton* button = FindHelpButton(g, type);
+  if (!button) return false;
+  if (g.inventory->GetItemValue(type) <= 0) BuyInShop(g, type, stats);
+  if (g.inventory->GetItemValue(type) <= 0) return false;
+  button->OnClick();
+  ++stats.used[type];
+  return true;
+}
+
+// The two tiles a show-a-move help lit, when they still hold tiles.
+std::vector<Node*> HintedPair(GameGridManager& grid) {
+  std::vector<Node*> lit;
+  for (Node* n : grid.GetListActiveItem())
+    if (n->suggestObj && n->suggestObj->activeSelf()) lit.push_back(n);
+  return lit.size() == 2 ? lit : std::vector<Node*>{};
+}
+
+struct LevelHelps {
+  bool findMoveUsed = false;
+  bool removeUsed = false;
+  bool followHint = false;
+};
+
+// One turn of the helping player; true when it used the turn.
+bool HelpTurn(GameScene& g, LevelHelps& level, HelpStats& stats) {
+  if (!level.findMoveUsed) {
+    level.findMoveUsed = true;
+    level.followHint = UseHelp(g, ITEM_TYPE::HELP_FIND_MOVE, stats);
+    return level.followHint;
+  }
+  const CooldownTimer* clock = g.grid->cooldownTimer;
+  if (!level.removeUsed && clock && clock->cooldown && clock->currentTime < kClockLow * clock->totalTime) {
+    level.removeUsed = true;
+    return UseHelp(g, ITEM_TYPE::HELP_REMOVE_ITEM, stats);
+  }
+  return false;
+}
+
+// The end of the run: what the player holds, and what the helps cost.
+void ReportInventory(GameScene& g, bool useHelps, const HelpStats& stats, std::ostream& out) {
+  out << "inventory:";
+  const char* sep = " ";
+  for (const auto& item : g.inventory->listItem) {
+    out << sep << item->Name << " " << item->value;
+    sep = ", ";
+  }
+  out << "\n";
+  if (!useHelps) return;
+  int used = 0;
+  for (const auto& [type, n] : stats.used) used += n;
+  out << "helps: used " << used;
+  for (const auto& [type, n] : stats.used) {
+    const InventoryItemData* item = g.inventory->GetInventoryData(type);
+    out << (type == stats.used.begin()->first ? " (" : ", ") << (item ? item->Name : ItemTypeName(type)) << " " << n;
+  }
+  out << (stats.used.empty() ? "" : ")") << ", bought " << stats.bought << (stats.bought == 1 ? " pack" : " packs")
+      << " for " << stats.coinsSpent << " coins\n";
+}
+// ---
+
+LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpStats) {
   LevelResult r;
   const size_t openedBefore = g.ui->listOpened.size();
   g.game->InitLevel(level, false);
   GameGridManager& grid = *g.grid;
   Node* secondTap = nullptr;
   double now = 0, nextTap = kTapDelay;
+  LevelHelps helps;
 
   for (; now < kLevelTimeLimit; now += kFrame) {
     if (g_quitRequested) return r;
@@ -141,8 +244,12 @@ LevelResult PlayLevel(GameScene& g, int level) {
     if (secondTap) {
       if (secondTap->type >= 0) secondTap->OnClick();
       secondTap = nullptr;
+    } else if (useHelps && HelpTurn(g, helps, helpStats)) {
     } else {
-      std::vector<Node*> pair = grid.GetCoupleCanMatch(false);
+      std::vector<Node*> pair;
+      if (helps.followHint) pair = HintedPair(grid);
+      helps.followHint = false;
+      if (pair.size() != 2) pair = grid.GetCoupleCanMatch(false);
       if (pair.size() == 2) {
         pair[0]->OnClick();
         secondTap = pair[1];
@@ -206,8 +313,9 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const int from = options->levels ? options->levels->first : game->levels->GetCurrentLevel();
     const int to = options->levels ? options->levels->second : levelCount;
     int played = 0, won = 0, lost = 0, stuck = 0, totalScore = 0, totalStars = 0, coins = 0;
+    HelpStats helpStats;
     for (int level = from; level <= to; ++level) {
-      LevelResult r = PlayLevel(*game, level);
+      LevelResult r = PlayLevel(*game, level, options->useHelps, helpStats);
       if (!r.finished) {
         if (g_quitRequested) {
           // As when the game is closed: the level in progress is kept.
@@ -244,6 +352,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "played " << played << " levels: " << won << " won, " << lost << " lost, " << stuck << " stuck, score " << totalScore
         << ", stars " << totalStars << ", coins earned " << coins << ", current level "
         << game->levels->GetCurrentLevel() << "\n";
+    ReportInventory(*game, options->useHelps, helpStats, out);
   }
 
   std::signal(SIGINT, oldInt);
@@ -253,7 +362,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }
 
 const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win or loss, on the real store",
-                           "usage: pathpair-tool play [--seed N] [--levels A-B] [--data-dir DIR]\n\n"
+                           "usage: pathpair-tool play [--seed N] [--levels A-B] [--data-dir DIR] [--use-helps]\n\n"
                            "Runs the whole game flow without a window, 60 simulated frames a second:\n"
                            "for each level in turn the level is started (a level left in progress is\n"
                            "resumed), then a player taps the pairs the move search finds, 0.4 s apart,\n"
@@ -261,12 +370,17 @@ const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win 
                            "the data directory, so a later run goes on where this one stopped.\n\n"
                            "  --seed N        seed of the random generator (default 1)\n"
                            "  --levels A-B    the levels to play (default: the current level to the last)\n"
-                           "  --data-dir DIR  the data directory (default: the player's own)\n\n"
+                           "  --data-dir DIR  the data directory (default: the player's own)\n"
+                           "  --use-helps     the player also uses helps: a show-a-move help at the start\n"
+                           "                  of each level (then takes the pair it shows) and a remove-a-pair\n"
+                           "                  help once when less than 30% of the clock is left; with none\n"
+                           "                  left it first buys the cheapest pack it can pay for in the shop\n\n"
                            "One line per level:\n"
                            "  level L: win|lose score S stars N matches M reshuffles R seconds T\n"
                            "(R: automatic reshuffles of a dead board, T: seconds of the level clock used),\n"
                            "A level whose board has no joinable pair before its first match (so its\n"
-                           "clock never starts) is reported as stuck. Then a summary line. SIGINT or SIGTERM stops it as closing the game would:\n"
+                           "clock never starts) is reported as stuck. Then a summary line, the counts of the\n"
+                           "inventory and, with --use-helps, the helps used and bought. SIGINT or SIGTERM stops it as closing the game would:\n"
                            "the level in progress is saved (exit status 130).\n"
                            "Exit status 2 on a bad option or a data directory whose store cannot be used.\n",
                            &RunPlay}};

@@ -59,7 +59,7 @@ class EconomySceneTest : public GameSceneTest {
     game_.reset();
     game_ = BuildGameScene(RoomyCatalogue());
     // A video is always ready, so every offer opens the video popup.
-    ScriptedRewardAds::Install(*game_->scene);
+    videos = ScriptedRewardAds::Install(*game_->scene);
     counter = game_->scene->CreateObject("Counter")->AddComponent<EventCounter>();
     for (Events e : {Events::UpdateInventory, Events::PauseTimer, Events::ContinueTimer, Events::UpdateFairy})
       counter->Listen(e);
@@ -112,4 +112,5 @@ class EconomySceneTest : public GameSceneTest {
   }
 
   EventCounter* counter = nullptr;
+  ScriptedRewardAds* videos = nullptr;
 };

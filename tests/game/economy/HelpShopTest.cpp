@@ -107,6 +107,24 @@ TEST_F(HelpShopTest, NoneLeftInARunningLevelHoldsTheClockUntilTheOfferEnds) {
   EXPECT_EQ(grid().GetListActiveItem().size(), tiles);
 }
 
+TEST_F(HelpShopTest, NoneLeftAndNoVideoKeepsTheClockHeldUntilTheNextMatchSettles) {
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  HelpButton* help = AddHelp(ITEM_TYPE::HELP_FIND_MOVE);
+  SetCount(ITEM_TYPE::HELP_FIND_MOVE, 0);
+  videos->ready = false;
+  help->OnClick();
+  EXPECT_EQ(LastConfirm(), "No Video / No video in this time");
+  EXPECT_FALSE(clock().cooldown);
+  game_->ui->confirmPopup->Close();
+  const float left = clock().currentTime;
+  Tick(2);
+  EXPECT_FLOAT_EQ(clock().currentTime, left);
+  PlayOneMatch();  // the board resumes the clocks once it has settled
+  EXPECT_TRUE(clock().cooldown);
+  EXPECT_EQ(Count(ITEM_TYPE::HELP_FIND_MOVE), 0);
+}
+
 TEST_F(HelpShopTest, CoinRowSellsWithExactlyThePriceAndRefusesBelowIt) {
   HelpItemShopBanner* row = AddRow(ITEM_TYPE::HELP_SHUFFLING, 150, 5, true);
   EXPECT_EQ(row->numberItemText->text, "x5");
