@@ -157,7 +157,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
 
   SceneObject* bar = Make(scene, "StarBar", hud, {0, 720, 0}, {600, 30});
   StarProgress* stars = bar->AddComponent<StarProgress>();
-  stars->progressImg = MakeImage(scene, "Progress", bar, "star_bar", {}, {600, 30});
+  stars->progressImg = MakeImage(scene, "Progress", bar, "star_bar_fill", {}, {600, 30});
   stars->progressImg->filled = true;
   stars->star1 = MakeImage(scene, "Star1", bar, "star_off", {}, {56, 56});
   stars->star2 = MakeImage(scene, "Star2", bar, "star_off", {}, {56, 56});
@@ -170,7 +170,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   MakeImage(scene, "CoinIcon", refs.coinTarget, "coin", {}, {60, 60});
 
   SceneObject* clockAt = Make(scene, "LevelClock", hud, {0, 650, 0}, {800, 36});
-  refs.levelClock = MakeClock(scene, clockAt, "clock_fill", {800, 36}, 36);
+  refs.levelClock = MakeClock(scene, clockAt, "clock_bar_fill", {800, 36}, 36);
 
   Button* pause = MakeImage(scene, "PauseButton", hud, "btn_pause", {440, 800, 0}, {110, 110})
                       ->sceneObject()

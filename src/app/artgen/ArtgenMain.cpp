@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 const char* const kUsage =
-    "usage: pathpair-artgen [--out DIR] [--rounded-font FILE] [--pictures FILE --emoji-font FILE]\n\n"
+    "usage: pathpair-artgen [--out DIR] [--rounded-font FILE] [--pictures FILE --emoji-font FILE]\n"
+    "                       [--picture-sheet PNG [--cell PX]]\n\n"
     "--out DIR writes DIR/sprites/*.png (with NAME.json {\"slice\": N} beside nine-slice\n"
     "sprites) and DIR/sounds/*.wav. --pictures checks that each emoji picture of the\n"
-    "picture table is provided by the emoji font: one line per fault.\n"
+    "picture table is provided by the emoji font: one line per fault. --picture-sheet\n"
+    "draws every picture of the table on a tile card of PX pixels (default 36, the\n"
+    "smallest board cell in a 540 x 960 window) into PNG, to judge them side by side.\n"
     "Exit status 0 when all went well, 1 on any fault, 2 on a bad option.\n";
 
 int Generate(const fs::path& out, const std::string& roundedFont) {
@@ -93,10 +98,49 @@ int CheckPictures(const std::string& picturesPath, const std::string& fontPath) 
   for (const auto& f : faults) std::printf("%s: %s\n", picturesPath.c_str(), f.c_str());
   return faults.empty() ? 0 : 1;
 }
+// Every picture on a tile card of `cell` pixels, at 80 % of the card, in rows of nine.
+int PictureSheet(const std::string& picturesPath, const std::string& fontPath, const std::string& outPath, int cell) {
+  std::vector<std::string> faults;
+  const NodeRender table = ReadPictureTable(picturesPath, faults);
+  TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 109);
+  if (!font) {
+    std::fprintf(stderr, "pathpair-artgen: cannot open the emoji font %s: %s\n", fontPath.c_str(), TTF_GetError());
+    return 1;
+  }
+  const int cols = 9, gap = std::max(2, cell / 10);
+  const int rows = static_cast<int>((table.listRenderData.size() + cols - 1) / cols);
+  art::Canvas sheet(cols * (cell + gap) + gap, rows * (cell + gap) + gap);
+  sheet.Fill([](float, float) { return -1.0f; }, art::Hex(0x8FB8C9));
+  art::Canvas card(cell, cell);
+  art::DrawTileCard(card);
+  for (size_t i = 0; i < table.listRenderData.size(); ++i) {
+    const int x = gap + static_cast<int>(i % cols) * (cell + gap), y = gap + static_cast<int>(i / cols) * (cell + gap);
+    sheet.OverAt(card, x, y);
+    const auto cps = EmojiCodePoints(table.listRenderData[i].NormalSprite());
+    if (!cps) continue;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, Utf8(*cps).c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rgba) {
+      const int side = cell * 4 / 5;
+      const int h = side * rgba->h / std::max(rgba->w, rgba->h), w = side * rgba->w / std::max(rgba->w, rgba->h);
+      const art::Canvas pic = art::Resampled(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, w, h);
+      sheet.OverAt(pic, x + (cell - w) / 2, y + (cell - h) / 2 - cell / 40);
+    }
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+  }
+  TTF_CloseFont(font);
+  std::string error;
+  if (!art::SavePng(sheet, outPath, error)) {
+    std::fprintf(stderr, "pathpair-artgen: %s: %s\n", outPath.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, rounded, pictures, emojiFont;
+  std::string out, rounded, pictures, emojiFont, sheet, cell = "36";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -116,6 +160,10 @@ int main(int argc, char** argv) {
       ok = value(pictures);
     } else if (a == "--emoji-font") {
       ok = value(emojiFont);
+    } else if (a == "--picture-sheet") {
+      ok = value(sheet);
+    } else if (a == "--cell") {
+      ok = value(cell) && std::atoi(cell.c_str()) >= 8 && std::atoi(cell.c_str()) <= 512;
     } else {
       ok = false;
     }
@@ -139,6 +187,11 @@ int main(int argc, char** argv) {
   int rc = 0;
   if (!out.empty()) rc |= Generate(out, rounded);
   if (!pictures.empty()) rc |= CheckPictures(pictures, emojiFont);
+  if (!sheet.empty()) {
+    if (pictures.empty())
+      std::fprintf(stderr, "pathpair-artgen: --picture-sheet needs --pictures\n");
+    rc |= pictures.empty() ? 2 : PictureSheet(pictures, emojiFont, sheet, std::atoi(cell.c_str()));
+  }
   TTF_Quit();
   return rc;
 }

@@ -128,6 +128,41 @@ void Canvas::Over(const Canvas& top, float opacity) {
   }
 }
 
+void Canvas::OverAt(const Canvas& top, int x0, int y0) {
+  for (int y = 0; y < top.h_; ++y)
+    for (int x = 0; x < top.w_; ++x) {
+      const int tx = x0 + x, ty = y0 + y;
+      if (tx < 0 || ty < 0 || tx >= w_ || ty >= h_) continue;
+      const float* s = &top.p_[(static_cast<size_t>(y) * top.w_ + x) * 4];
+      float* d = &p_[(static_cast<size_t>(ty) * w_ + tx) * 4];
+      for (int k = 0; k < 3; ++k) d[k] = s[k] + d[k] * (1 - s[3]);
+      d[3] = s[3] + d[3] * (1 - s[3]);
+    }
+}
+
+Canvas Resampled(const uint8_t* rgba, int sw, int sh, int pitch, int dw, int dh) {
+  Canvas out(dw, dh);
+  const float fx = static_cast<float>(sw) / dw, fy = static_cast<float>(sh) / dh;
+  for (int y = 0; y < dh; ++y)
+    for (int x = 0; x < dw; ++x) {
+      float acc[4] = {0, 0, 0, 0}, weight = 0;
+      const float x0 = x * fx, x1 = (x + 1) * fx, y0 = y * fy, y1 = (y + 1) * fy;
+      for (int sy = static_cast<int>(y0); sy < std::min(sh, static_cast<int>(std::ceil(y1))); ++sy)
+        for (int sx = static_cast<int>(x0); sx < std::min(sw, static_cast<int>(std::ceil(x1))); ++sx) {
+          const float w = (std::min(x1, sx + 1.0f) - std::max(x0, static_cast<float>(sx))) *
+                          (std::min(y1, sy + 1.0f) - std::max(y0, static_cast<float>(sy)));
+          const uint8_t* p = rgba + static_cast<size_t>(sy) * pitch + sx * 4;
+          const float a = p[3] / 255.0f;
+          for (int k = 0; k < 3; ++k) acc[k] += p[k] / 255.0f * a * w;
+          acc[3] += a * w;
+          weight += w;
+        }
+      if (weight <= 0) continue;
+      out.SetPremultiplied(x, y, acc[0] / weight, acc[1] / weight, acc[2] / weight, acc[3] / weight);
+    }
+  return out;
+}
+
 void Canvas::Blur(int radius) {
   std::vector<float> tmp(p_.size());
   const float inv = 1.0f / (2 * radius + 1);

@@ -56,6 +56,8 @@ class Canvas {
   void Glow(const Sdf& sd, float radius, Col c, float strength);
   // Composites another canvas of the same size over this one.
   void Over(const Canvas& top, float opacity = 1.0f);
+  // Composites `top` with its top left at (x, y).
+  void OverAt(const Canvas& top, int x, int y);
   // Box-blurs every channel three times (close to a gaussian of sigma ~ radius / 1.7).
   void Blur(int radius);
   // Draws an 8-bit RGBA image (straight alpha) with its top left at (x, y).
@@ -63,6 +65,10 @@ class Canvas {
   // Adds +-0.5/255 of ordered noise so smooth gradients do not band.
   void Dither();
 
+  void SetPremultiplied(int x, int y, float r, float g, float b, float a) {
+    float* d = &p_[(static_cast<size_t>(y) * w_ + x) * 4];
+    d[0] = r, d[1] = g, d[2] = b, d[3] = a;
+  }
   // Straight-alpha 8-bit RGBA rows.
   std::vector<uint8_t> Bytes() const;
   float AlphaAt(int x, int y) const { return p_[(static_cast<size_t>(y) * w_ + x) * 4 + 3]; }
@@ -72,6 +78,10 @@ class Canvas {
   int w_, h_;
   std::vector<float> p_;  // premultiplied
 };
+
+// An 8-bit RGBA image (straight alpha) scaled to dw x dh by area averaging,
+// the filtering a picture shrunk to a small tile needs.
+Canvas Resampled(const uint8_t* rgba, int sw, int sh, int pitch, int dw, int dh);
 
 // Writes the canvas as PNG; false with `error` set on failure.
 bool SavePng(const Canvas& c, const std::string& path, std::string& error);

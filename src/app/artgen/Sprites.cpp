@@ -558,6 +558,8 @@ void AppIcon(Canvas& c) {
 
 }  // namespace
 
+void DrawTileCard(Canvas& c) { TileCard(c); }
+
 std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
   std::vector<SpriteDef> v;
   auto add = [&](std::string name, int w, int h, int slice, std::function<void(Canvas&)> f) {

@@ -22,4 +22,7 @@ struct ArtFonts {
 
 std::vector<SpriteDef> AllSprites(const ArtFonts& fonts);
 
+// The tile card (tile_frame) drawn to fill the canvas.
+void DrawTileCard(Canvas& c);
+
 }  // namespace art
