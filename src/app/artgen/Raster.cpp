@@ -201,6 +201,16 @@ void Canvas::Blit(const uint8_t* rgba, int iw, int ih, int pitch, int x0, int y0
     }
 }
 
+void Canvas::BlitMask(const uint8_t* rgba, int iw, int ih, int pitch, int x0, int y0, const Paint& paint, float opacity) {
+  for (int y = 0; y < ih; ++y)
+    for (int x = 0; x < iw; ++x) {
+      const int tx = x0 + x, ty = y0 + y;
+      if (tx < 0 || ty < 0 || tx >= w_ || ty >= h_) continue;
+      const float cov = rgba[static_cast<size_t>(y) * pitch + x * 4 + 3] / 255.0f * opacity;
+      if (cov > 0) Blend(static_cast<size_t>(ty) * w_ + tx, paint(tx + 0.5f, ty + 0.5f), cov);
+    }
+}
+
 void Canvas::Dither() {
   static const float bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   for (int y = 0; y < h_; ++y)

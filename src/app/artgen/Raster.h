@@ -62,6 +62,8 @@ class Canvas {
   void Blur(int radius);
   // Draws an 8-bit RGBA image (straight alpha) with its top left at (x, y).
   void Blit(const uint8_t* rgba, int iw, int ih, int pitch, int x, int y, float opacity = 1.0f);
+  // Paints `paint` through the alpha of an 8-bit RGBA image placed at (x, y).
+  void BlitMask(const uint8_t* rgba, int iw, int ih, int pitch, int x, int y, const Paint& paint, float opacity = 1.0f);
   // Adds +-0.5/255 of ordered noise so smooth gradients do not band.
   void Dither();
 

@@ -428,7 +428,8 @@ void Sparkles(Canvas& c) {
   }
 }
 
-// The rounded face's text, drawn in `paint` with an outline and a shadow.
+// The rounded face's text centred at (cx, cy): a soft drop shadow, a thick
+// outline of `outline` and the letters in `fill`.
 void TextArt(Canvas& c, const std::string& font, const char* text, float px, float cx, float cy, Col outline,
              const Paint& fill) {
   if (font.empty()) return;
@@ -437,31 +438,32 @@ void TextArt(Canvas& c, const std::string& font, const char* text, float px, flo
     std::fprintf(stderr, "pathpair-artgen: cannot open font %s: %s\n", font.c_str(), TTF_GetError());
     return;
   }
-  const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, white);
-  if (s) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba) {
-      Canvas mask(c.w(), c.h());
-      mask.Blit(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch,
-                static_cast<int>(cx - rgba->w / 2.0f), static_cast<int>(cy - rgba->h / 2.0f));
-      // The outline is the glyphs' coverage grown by a few pixels.
-      const int grow = std::max(2, static_cast<int>(px * 0.07f));
-      Canvas thick = mask;
-      thick.Blur(grow / 2);
-      auto cov = [&](const Canvas& m, float x, float y, float gain) {
-        const int ix = std::clamp(static_cast<int>(x), 0, m.w() - 1), iy = std::clamp(static_cast<int>(y), 0, m.h() - 1);
-        return std::clamp(m.AlphaAt(ix, iy) * gain, 0.0f, 1.0f);
-      };
-      Canvas out(c.w(), c.h());
-      out.Fill([&](float x, float y) { return 0.5f - cov(thick, x, y - px * 0.06f, 4.0f); }, Hex(0x000000, 0.25f));
-      out.Fill([&](float x, float y) { return 0.5f - cov(thick, x, y, 4.0f); }, outline);
-      out.Fill([&](float x, float y) { return 0.5f - cov(mask, x, y, 1.0f); }, fill);
-      c.Over(out);
-      SDL_FreeSurface(rgba);
-    }
+  auto render = [&](int outlinePx) -> SDL_Surface* {
+    TTF_SetFontOutline(f, outlinePx);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(s);
+    return rgba;
+  };
+  const int thick = std::max(2, static_cast<int>(px * 0.07f));
+  SDL_Surface* rim = render(thick);
+  SDL_Surface* body = render(0);
+  if (rim && body) {
+    auto at = [&](SDL_Surface* s, float dy, const Paint& p, float opacity) {
+      c.BlitMask(static_cast<const uint8_t*>(s->pixels), s->w, s->h, s->pitch, static_cast<int>(cx - s->w / 2.0f),
+                 static_cast<int>(cy - s->h / 2.0f + dy), p, opacity);
+    };
+    Canvas shadow(c.w(), c.h());
+    shadow.BlitMask(static_cast<const uint8_t*>(rim->pixels), rim->w, rim->h, rim->pitch,
+                    static_cast<int>(cx - rim->w / 2.0f), static_cast<int>(cy - rim->h / 2.0f + px * 0.06f),
+                    Solid(Hex(0x5A2A10)));
+    shadow.Blur(std::max(1, static_cast<int>(px * 0.03f)));
+    c.Over(shadow, 0.35f);
+    at(rim, 0, VGrad(Shade(outline, 1.1f), Shade(outline, 0.8f), cy - px * 0.5f, cy + px * 0.5f), 1.0f);
+    at(body, 0, fill, 1.0f);
   }
+  SDL_FreeSurface(rim);
+  SDL_FreeSurface(body);
   TTF_CloseFont(f);
 }
 
@@ -479,7 +481,7 @@ void PairMotif(Canvas& c, float cx, float cy, float s) {
     c.Fill(card, Hex(0xD9CBB4));
     c.Fill(Box(x, y - s * 0.03f, s * 0.34f, s * 0.33f, s * 0.09f), VGrad(kWhite, Hex(0xF6EEDF), y - s * 0.36f, y + s * 0.3f));
     const Sdf heart = Union(Union(Circle(x - s * 0.1f, y - s * 0.08f, s * 0.12f), Circle(x + s * 0.1f, y - s * 0.08f, s * 0.12f)),
-                            Poly({{x - s * 0.21f, y - s * 0.03f}, {x + s * 0.21f, y - s * 0.03f}, {x, y + s * 0.2f}}, s * 0.02f));
+                            Poly({{x - s * 0.215f, y - s * 0.07f}, {x + s * 0.215f, y - s * 0.07f}, {x, y + s * 0.2f}}, s * 0.02f));
     c.Fill(heart, VGrad(Hex(0xFF7A8A), Hex(0xE0405A), y - s * 0.2f, y + s * 0.2f));
   }
 }
@@ -593,7 +595,7 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
       {"btn_sound_on", kSecondary, GSoundOn},
       {"btn_sound_off", kNeutral, [](float x, float y, float s) { return Union(GSpeaker(x, y, s), GMute(x, y, s)); }},
       {"btn_music_on", kSecondary, GNote},
-      {"btn_music_off", kNeutral, [](float x, float y, float s) { return Minus(Union(GNote(x, y, s), GSlash(x, y, s)), Offset(GSlash(x, y, s), 0)) ; }},
+      {"btn_music_off", kNeutral, [](float x, float y, float s) { return Union(Minus(GNote(x, y, s), Offset(GSlash(x, y, s), s * 0.1f)), GSlash(x, y, s)); }},
   };
   for (const RoundIcon& ri : roundIcons) {
     add(ri.name, 160, 160, 0, [ri](Canvas& c) {
@@ -695,8 +697,8 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
   // Logo and the app icon.
   const std::string rounded = fonts.rounded;
   add("logo", 1024, 400, 0, [rounded](Canvas& c) {
-    PairMotif(c, 512, 150, 130);
-    TextArt(c, rounded, "Pathpair", 190, 512, 280, Hex(0xE0612A), VGrad(kWhite, Hex(0xFFF0D6), 190, 370));
+    PairMotif(c, 512, 100, 100);
+    TextArt(c, rounded, "Pathpair", 170, 512, 262, Hex(0xF07A2E), VGrad(kWhite, Hex(0xFFEBC8), 190, 340));
   });
   for (int size : {128, 256, 512}) {
     add(size == 128 ? std::string("app_icon") : "app_icon_" + std::to_string(size), size, size, 0, AppIcon);
