@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 #include "content/LevelCatalog.h"
 #include "content/PictureTable.h"
+#include "engine/Log.h"
 
 namespace {
 int MostPicturesDealt() {
@@ -129,4 +130,18 @@ TEST(PictureTableTest, EmojiIdsParseToCodePoints) {
   };
   for (const Case& c : cases) EXPECT_EQ(EmojiCodePoints(c.id), c.cps) << c.id;
   EXPECT_EQ(Utf8({0x1F352, 0x2B50, 0x41}), "\xF0\x9F\x8D\x92\xE2\xAD\x90" "A");
+}
+
+TEST(PictureTableTest, LoadingLogsEachFaultWithTheFileName) {
+  TempDir dir;
+  const std::string path = dir.Write("pictures.json", R"({"listRenderData": [{"Name": "A", "listSprite": ["emoji:1F352"]},
+    {"Name": "", "listSprite": ["emoji:1F34B"]}]})");
+  LogCapture log;
+  const NodeRender t = LoadPictureTable(path);
+  EXPECT_EQ(t.listRenderData.size(), 2u);
+  EXPECT_EQ(log.Lines(), (std::vector<LogCapture::Line>{
+                             {LogLevel::Error, path + ": listRenderData[1].Name: must be a non-empty string"}}));
+  LogCapture missing;
+  EXPECT_TRUE(LoadPictureTable(dir.File("gone.json")).listRenderData.empty());
+  EXPECT_EQ(missing.Lines(), (std::vector<LogCapture::Line>{{LogLevel::Error, dir.File("gone.json") + ": cannot be read"}}));
 }

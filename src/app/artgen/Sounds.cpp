@@ -28,18 +28,24 @@ struct Note {
   double attack = 0.006, release = 0.12;
 };
 
-double VoiceSample(Voice v, double phase, double t) {
+// A partial above the Nyquist frequency would fold back as a harsh tone: leave it out.
+double Partial(double ratio, double freq, double phase) {
+  return ratio * freq < 0.45 * kSampleRate ? std::sin(ratio * phase) : 0.0;
+}
+
+double VoiceSample(Voice v, double phase, double t, double freq) {
   switch (v) {
     case Voice::Sine:
-      return std::sin(phase) + 0.12 * std::sin(2 * phase);
+      return std::sin(phase) + 0.12 * Partial(2, freq, phase);
     case Voice::Bell:
       // A bright partial that dies faster than the fundamental.
-      return std::sin(phase) + 0.35 * std::sin(2.76 * phase) * std::exp(-t * 18) + 0.15 * std::sin(4 * phase) * std::exp(-t * 10);
+      return std::sin(phase) + 0.35 * Partial(2.76, freq, phase) * std::exp(-t * 18) +
+             0.15 * Partial(4, freq, phase) * std::exp(-t * 10);
     case Voice::Triangle:
       return Tri(phase);
     case Voice::Buzz: {
       double s = 0;
-      for (int k = 1; k <= 7; k += 2) s += std::sin(k * phase) / (k * k * 0.6 + 0.4);
+      for (int k = 1; k <= 7; k += 2) s += Partial(k, freq, phase) / (k * k * 0.6 + 0.4);
       return s * 0.8;
     }
   }
@@ -56,7 +62,7 @@ void Render(std::vector<float>& out, const Note& n, bool wrap, double decay = 0)
     double env = std::min(1.0, t / n.attack);
     if (t > n.length) env *= std::max(0.0, 1.0 - (t - n.length) / n.release);
     if (decay > 0) env *= std::exp(-t / decay);
-    const double s = VoiceSample(n.voice, kTau * n.freq * t, t) * env * n.gain;
+    const double s = VoiceSample(n.voice, kTau * n.freq * t, t, n.freq) * env * n.gain;
     size_t at = start + i;
     if (at >= out.size()) {
       if (!wrap) break;
@@ -98,8 +104,8 @@ std::vector<float> Click() {
 
 std::vector<float> Connect() {
   std::vector<float> s(Samples(0.34));
-  Render(s, {0.0, Midi(84), 0.02, 1.0, Voice::Bell, 0.004, 0.2}, false, 0.12);   // C6
-  Render(s, {0.07, Midi(91), 0.02, 1.0, Voice::Bell, 0.004, 0.2}, false, 0.12);  // G6
+  Render(s, {0.0, Midi(84), 0.02, 1.0, Voice::Bell, 0.006, 0.2}, false, 0.12);   // C6
+  Render(s, {0.07, Midi(91), 0.02, 1.0, Voice::Bell, 0.008, 0.2}, false, 0.12);  // G6
   Normalise(s, 0.6);
   Fade(s, 0.001, 0.02);
   return s;
@@ -119,13 +125,13 @@ std::vector<float> ConnectFail() {
 
 std::vector<float> Fairy() {
   std::vector<float> s(Samples(0.9));
-  const int notes[] = {88, 91, 95, 100, 103, 107};  // E6 G6 B6 E7 G7 B7
+  const int notes[] = {84, 88, 91, 96, 100, 103};  // C6 E6 G6 C7 E7 G7
   for (int i = 0; i < 6; ++i)
-    Render(s, {i * 0.05, Midi(notes[i]), 0.02, 1.0 - i * 0.08, Voice::Bell, 0.003, 0.35}, false, 0.18);
+    Render(s, {i * 0.05, Midi(notes[i]), 0.02, 1.0 - i * 0.08, Voice::Bell, 0.006, 0.35}, false, 0.18);
   uint32_t seed = 99;
   for (int i = 0; i < 10; ++i) {  // shimmer
     seed = seed * 1664525u + 1013904223u;
-    Render(s, {0.15 + (seed >> 16) % 500 / 1000.0, Midi(100 + (seed >> 8) % 12), 0.01, 0.25, Voice::Sine, 0.002, 0.1},
+    Render(s, {0.15 + (seed >> 16) % 500 / 1000.0, Midi(96 + (seed >> 8) % 12), 0.01, 0.25, Voice::Sine, 0.006, 0.1},
            false, 0.05);
   }
   Normalise(s, 0.5);
@@ -179,7 +185,7 @@ std::vector<float> Music() {
       Render(s, {(bar * 4 + half * 2) * beat, Midi(bass[c]), 1.6 * beat, 0.3, Voice::Sine, 0.02, 0.3}, true, 1.0);
     // A quiet broken chord on the off beats keeps it moving.
     for (int k = 0; k < 4; ++k)
-      Render(s, {(bar * 4 + k + 0.5) * beat, Midi(chords[c][k % 3] + 12), 0.1, 0.09, Voice::Bell, 0.005, 0.25}, true, 0.3);
+      Render(s, {(bar * 4 + k + 0.5) * beat, Midi(chords[c][k % 3] + 12), 0.1, 0.09, Voice::Bell, 0.012, 0.25}, true, 0.3);
   }
   Normalise(s, 0.3);  // well under the effects
   return s;
