@@ -72,7 +72,10 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   SceneObject* content = Make(scene, "Content", cell, {}, {kCellSize, kCellSize});
   MakeImage(scene, "Frame", content, "tile_frame", {}, {kCellSize, kCellSize});
   node->nodeParent = content;
-  node->imgItem = MakeImage(scene, "Picture", content, "", {}, {88, 88});
+  // The picture fills about 80 % of the card, a little above centre as the
+  // card's lower edge is its thickness; emoji are not square, so keep their shape.
+  node->imgItem = MakeImage(scene, "Picture", content, "", {0, 2, 0}, {80, 80});
+  node->imgItem->preserveAspect = true;
   node->selectedObj = MakeImage(scene, "Selected", content, "tile_selected", {}, {kCellSize, kCellSize})->sceneObject();
   node->selectedObj->SetActive(false);
   node->suggestObj = MakeImage(scene, "Hint", content, "tile_hint", {}, {kCellSize, kCellSize})->sceneObject();

@@ -269,12 +269,13 @@ void Coin(Canvas& c) {
 void Lock(Canvas& c) {
   const float w = static_cast<float>(c.w());
   const float cx = w / 2;
-  const Sdf shackle = Arc(cx, w * 0.42f, w * 0.2f, w * 0.06f, -kPi, 0);
-  const Sdf legs = Union(Capsule({cx - w * 0.2f, w * 0.42f}, {cx - w * 0.2f, w * 0.55f}, w * 0.06f),
-                         Capsule({cx + w * 0.2f, w * 0.42f}, {cx + w * 0.2f, w * 0.55f}, w * 0.06f));
+  const Sdf shackle = Arc(cx, w * 0.42f, w * 0.2f, w * 0.07f, -kPi, 0);
+  const Sdf legs = Union(Capsule({cx - w * 0.2f, w * 0.42f}, {cx - w * 0.2f, w * 0.55f}, w * 0.07f),
+                         Capsule({cx + w * 0.2f, w * 0.42f}, {cx + w * 0.2f, w * 0.55f}, w * 0.07f));
   const Sdf sh = Union(shackle, legs);
-  c.Shadow(sh, 0, w * 0.02f, w * 0.02f, 0.25f);
-  c.Fill(sh, VGrad(Hex(0xE4E6EE), Hex(0x9EA3B5), w * 0.15f, w * 0.55f));
+  c.Shadow(sh, 0, w * 0.02f, w * 0.02f, 0.3f);
+  c.Fill(sh, Hex(0x5F6578));
+  c.Fill(Offset(sh, -w * 0.018f), VGrad(Hex(0xD5D9E4), Hex(0x8A90A4), w * 0.15f, w * 0.55f));
   const Sdf body = Box(cx, w * 0.66f, w * 0.32f, w * 0.24f, w * 0.08f);
   Raised(c, body, w * 0.42f, w * 0.9f, Hex(0xF4B63A), w * 0.04f);
   const Sdf hole = Union(Circle(cx, w * 0.62f, w * 0.065f), Poly({{cx - w * 0.035f, w * 0.63f}, {cx + w * 0.035f, w * 0.63f},
