@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "game/ui/ScreenBase.h"
 #include "engine/SqlitePrefs.h"
 #include "engine/Visuals.h"
 #include "game/board/GameGridManager.h"
@@ -143,7 +145,17 @@ bool GameApp::BuildScene(std::string& error) {
     error = "the level catalogue " + DefaultLevelIndexPath() + " is empty or unreadable";
     return false;
   }
+  // The screen fitting reads the drawable's shape while the scene is built.
+  const sdl::Viewport vp = app_.CurrentViewport();
+  Screen::SetSize(vp.width, vp.height);
   game_ = BuildGameScene(std::move(catalogue));
+  SceneObject* canvas = game_->scene->Find("Canvas");
+  scaler_ = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
+  app_.canvasMatch = [this] {
+    // Without a scaler the fitting still never crops.
+    return scaler_ && scaler_->IsAlive() ? scaler_->matchWidthOrHeight : 0.0f;
+  };
+  app_.onResize = [](int w, int h) { Screen::SetSize(w, h); };
   cursor_.Attach(game_.get());
   app_.SetScene(game_->scene.get());
   app_.onKey = [this](SDL_Keycode key) {
@@ -154,30 +166,31 @@ bool GameApp::BuildScene(std::string& error) {
   return true;
 }
 
+Button* FindButton(SceneObject* o, std::string_view name) {
+  if (!o || !o->activeSelf()) return nullptr;
+  if (o->name == name)
+    if (Button* b = o->GetComponent<Button>(); b && b->interactable && b->HasHandler()) return b;
+  for (size_t i = 0; i < o->ChildCount(); ++i)
+    if (Button* b = FindButton(o->Child(i), name)) return b;
+  return nullptr;
+}
+
 bool GameApp::OnBackKey() {
-  UiManager* ui = game_ ? game_->ui : nullptr;
-  if (!ui) return false;
-  // The topmost open popup (last active sibling among the screens) closes.
-  ScreenBase* popups[] = {ui->confirmPopup, ui->popupvideo, ui->shopScreen,  ui->settingPopup,
-                          ui->howtoplay,    ui->spinScreen, ui->pausePopup};
-  ScreenBase* top = nullptr;
-  int topIndex = -1;
-  for (ScreenBase* s : popups) {
-    if (!s || !s->IsAlive() || !s->sceneObject()->activeInHierarchy()) continue;
-    const int index = s->sceneObject()->GetSiblingIndex();
-    if (index > topIndex) {
-      topIndex = index;
-      top = s;
+  if (!game_) return false;
+  // The topmost open screen (the last active one on the canvas) is left the
+  // way its own close, continue, cancel or back button leaves it.
+  if (SceneObject* canvas = game_->scene->Find("Canvas")) {
+    for (size_t i = canvas->ChildCount(); i-- > 0;) {
+      SceneObject* o = canvas->Child(i);
+      if (!o->activeSelf() || !o->GetComponent<ScreenBase>()) continue;
+      for (const char* name : {"CloseButton", "ContinueButton", "CancelButton", "BackButton"}) {
+        if (Button* b = FindButton(o, name)) {
+          b->Click();
+          return true;
+        }
+      }
+      break;  // a screen without one (home) keeps Esc
     }
-  }
-  if (top) {
-    if (top == ui->pausePopup && game_->game) {
-      top->Close();
-      game_->game->Continue();
-    } else {
-      top->Close();
-    }
-    return true;
   }
   if (game_->game && game_->game->IsInGamePlay) {
     game_->game->OnPause();

@@ -9,12 +9,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "content/GameScene.h"
 #include "engine/Prefs.h"
 #include "engine/sdl/SdlApp.h"
 
 class Node;
+class CanvasScaler;
+class Button;
 
 // Arrow keys move a cursor over the board's cells; Enter or Space does what a
 // tap on the tile under it does.
@@ -65,8 +68,6 @@ class GameApp {
   sdl::App& Backend() { return app_; }
   BoardCursor& Cursor() { return cursor_; }
   bool Ready() const { return game_ != nullptr; }
-  // Why the last Open* failed.
-  const std::string& Error() const { return error_; }
 
  private:
   bool BuildScene(std::string& error);
@@ -76,8 +77,12 @@ class GameApp {
   sdl::App app_;
   std::unique_ptr<GameScene> game_;
   BoardCursor cursor_;
-  std::string error_;
+  CanvasScaler* scaler_ = nullptr;
 };
+
+// The first active, interactable button with a handler named `name` at or
+// under `root` (nullptr when none).
+Button* FindButton(SceneObject* root, std::string_view name);
 
 // The asset directories of this executable: the build tree's, or an
 // installed game's (../share/pathpair beside the binary).

@@ -30,6 +30,16 @@ bool TapPath(GameApp& app, const std::string& path) {
   return true;
 }
 
+bool TapButton(GameApp& app, const std::string& screen, const std::string& button) {
+  Button* b = FindButton(app.Game().scene->Find("Canvas/" + screen), button);
+  if (!b) {
+    Log::Error("screens: no active button " + button + " on " + screen);
+    return false;
+  }
+  b->Click();
+  return true;
+}
+
 bool TapFirstPair(GameApp& app, bool both) {
   std::vector<Node*> pair = app.Game().grid->GetCoupleCanMatch(false);
   if (pair.size() != 2) return false;
@@ -39,8 +49,11 @@ bool TapFirstPair(GameApp& app, bool both) {
 }
 
 namespace {
+// From home, as a player: the level is made the current one, then Play.
 void StartLevel(GameApp& app, int level) {
-  app.Game().game->InitLevel(level, false);
+  Advance(app, 0.5f);
+  app.Game().levels->SaveCurrentLevel(level);
+  TapButton(app, "HomeScreen", "PlayButton");
   Advance(app, 1.0f);
 }
 }  // namespace
@@ -53,8 +66,6 @@ int LargestBoardMidSlide(GameApp& app) {
       cells = levels[i]->width * levels[i]->height;
       level = static_cast<int>(i) + 1;
     }
-  // Reachable in this store, so it is not played as a replay.
-  app.Game().levels->SaveCurrentLevel(level);
   StartLevel(app, level);
   if (!TapFirstPair(app, true)) return 0;
   Advance(app, 0.15f);

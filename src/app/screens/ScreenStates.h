@@ -28,6 +28,9 @@ int RenderScreenStates(const ScreenRenderOptions& options, std::ostream& out, st
 // tap the button of the object at a scene path, tap the tiles of a pair.
 void Advance(GameApp& app, float seconds);
 bool TapPath(GameApp& app, const std::string& path);
+// Taps the active button named `button` on the canvas child `screen` (e.g.
+// "HomeScreen", "PlayButton").
+bool TapButton(GameApp& app, const std::string& screen, const std::string& button);
 bool TapFirstPair(GameApp& app, bool both);
 // The largest catalogue board a moment after a match; its level, 0 when no pair joined.
 int LargestBoardMidSlide(GameApp& app);

@@ -13,6 +13,7 @@
 #include "engine/Tween.h"
 #include "engine/Visuals.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlTextMetrics.h"
 
 namespace sdl {
 
@@ -82,6 +83,7 @@ bool App::CreateRenderer(std::string& error) {
   }
   SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
   renderer_ = std::make_unique<SceneRenderer>(sdlRenderer_, paths_);
+  InstallTextMeasurer(paths_);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/TextMetrics.h"
 
 namespace sdl {
 
@@ -307,9 +308,22 @@ const TextCache::Entry* TextCache::Get(const Text& t, int px, int wrapPx, uint64
                       : t.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                       : TTF_WRAPPED_ALIGN_CENTER;
     TTF_SetFontWrappedAlign(font, align);
-    // Wrapped rendering also breaks at '\n'; 0 means "only at newlines".
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(std::max(wrapPx, 0)));
+    // Lines are broken as the layout checks break them (TextMetrics), at the
+    // pixel size drawn; SDL2_ttf then only breaks at the newlines.
+    const std::string* lines = &t.text;
+    std::string joined;
+    if (wrapPx > 0 && TextMetrics::HasMeasurer()) {
+      for (const std::string& line : TextMetrics::WrapLines(t.font, static_cast<float>(px), t.text,
+                                                            static_cast<float>(wrapPx))) {
+        joined += line;
+        joined += '\n';
+      }
+      if (!joined.empty()) joined.pop_back();
+      lines = &joined;
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, lines->empty() ? " " : lines->c_str(),
+                                                    SDL_Color{255, 255, 255, 255},
+                                                    lines == &joined ? 0u : static_cast<Uint32>(std::max(wrapPx, 0)));
     if (s) {
       e.width = s->w;
       e.height = s->h;
