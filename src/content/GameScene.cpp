@@ -7,6 +7,8 @@
 #include "content/EconomyScene.h"
 #include "engine/Visuals.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/RewardAdManager.h"
+#include "game/ads/VideoAdsService.h"
 #include "game/board/GameGridManager.h"
 #include "game/economy/FairyManager.h"
 #include "game/economy/InventoryManager.h"
@@ -17,7 +19,6 @@
 #include "game/ui/WinScreen.h"
 #include "game/ui/BackgroundManager.h"
 #include "game/ui/ScreenFitting.h"
-#include "game/ads/RewardAdManager.h"
 
 namespace {
 template <class T>
@@ -35,11 +36,16 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   f.inventory = AddManager<InventoryManager>(scene, managers, "InventoryManager");
   f.inventory->SetConfig(LoadInventoryConfig());
   f.ads = AddManager<AdsManager>(scene, managers, "AdsManager");
+  // No phone platform here: the SDK's test units serve banner and
+  // interstitial, and the rewarded unit is a test unit as well.
+  f.ads->IsTest = true;
+  f.ads->rewardAdsId = "test-rewarded-unit";
+  f.rewardAds = AddManager<RewardAdManager>(scene, managers, "RewardAdManager");
+  f.videoAds = AddManager<VideoAdsService>(scene, managers, "VideoAdsService");
   f.ui = AddManager<UiManager>(scene, managers, "UiManager");
 
   f.background = AddManager<BackgroundManager>(scene, managers, "BackgroundManager");
   f.background->listSprite = {"bg_0", "bg_1", "bg_2", "bg_3"};
-  AddManager<RewardAdManager>(scene, managers, "RewardAdManager");
 
   SceneObject* canvas = scene.CreateObject("Canvas", parent);
   canvas->size = Vector2(1080, 1920);
@@ -67,6 +73,8 @@ std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableDa
     g->levels = flow.levels;
     g->ui = flow.ui;
     g->ads = flow.ads;
+    g->rewardAds = flow.rewardAds;
+    g->videoAds = flow.videoAds;
     g->inventory = flow.inventory;
     g->shopRows = flow.shopRows;
     g->levels->listLevelData = std::move(catalogue);

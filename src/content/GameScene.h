@@ -16,6 +16,8 @@ class GameGridManager;
 class LevelManager;
 class UiManager;
 class AdsManager;
+class RewardAdManager;
+class VideoAdsService;
 class InventoryManager;
 class FairyManager;
 class AudioManager;
@@ -28,6 +30,8 @@ struct GameScene {
   LevelManager* levels = nullptr;
   UiManager* ui = nullptr;
   AdsManager* ads = nullptr;
+  RewardAdManager* rewardAds = nullptr;
+  VideoAdsService* videoAds = nullptr;
   InventoryManager* inventory = nullptr;
   FairyManager* fairies = nullptr;
   AudioManager* audio = nullptr;
@@ -45,6 +49,8 @@ struct FlowSceneRefs {
   LevelManager* levels = nullptr;
   UiManager* ui = nullptr;
   AdsManager* ads = nullptr;
+  RewardAdManager* rewardAds = nullptr;
+  VideoAdsService* videoAds = nullptr;
   InventoryManager* inventory = nullptr;
   BackgroundManager* background = nullptr;
   SceneObject* canvas = nullptr;

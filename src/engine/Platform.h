@@ -5,8 +5,11 @@
 
 namespace Platform {
 // Where the game runs: the authoring editor (0, where debug tools show) or a
-// player build; a desktop build is a player.
+// player build; a desktop build is a player, neither phone platform (tests
+// may pretend to be one).
 constexpr int kEditorPlatform = 0;
+constexpr int kAndroidPlatform = 1;
+constexpr int kIOSPlatform = 2;
 constexpr int kDesktopPlatform = 13;
 int RunningPlatform();
 void SetRunningPlatform(int code);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/AdSdk.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Tween.h"
 
@@ -288,6 +289,9 @@ void Scene::Tick(float dt) {
   ++frame_;
   time_ += dt;
   deltaTime_ = dt;
+  // The ad SDKs' frame-driven clock (when they report inline), then every
+  // report and other posted work, before any component runs.
+  AdSdk::Advance(dt);
   MainThreadQueue::Drain();
 
   // Kept between frames so that a frame allocates nothing once warm.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/GameScene.h"
+#include "engine/AdSdk.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
@@ -56,6 +57,7 @@ class GameSceneTest : public ::testing::Test {
   void SetUp() override {
     previous_ = Prefs::Use(std::make_unique<MemoryPrefs>());
     Random::InitState(7);
+    AdSdk::Configure({});  // both ad SDKs restart, reporting on the frames
     Build();
   }
   void TearDown() override {

@@ -1,6 +1,16 @@
 #include "game/ads/RewardAdManager.h"
 
-bool RewardAdManager::CanShowAds() { return false; }
+#include "game/ads/AdsManager.h"
+#include "game/ads/VideoAdsService.h"
 
-// Nothing is loaded, so nothing is reported: the offer stays open until cancelled.
-void RewardAdManager::ShowRewardAd(std::function<void(bool)>) {}
+bool RewardAdManager::CanShowAds() {
+  if (useVideoAdsService) return VideoAdsService::Instance()->IsRewardAdLoaded();
+  return AdsManager::Instance()->IsRewardAdLoaded();
+}
+
+void RewardAdManager::ShowRewardAd(std::function<void(bool)> _callback) {
+  if (useVideoAdsService)
+    VideoAdsService::Instance()->ShowRewardedVideo(std::move(_callback));
+  else
+    AdsManager::Instance()->UserChoseToWatchAd(std::move(_callback));
+}

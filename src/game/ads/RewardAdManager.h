@@ -1,6 +1,7 @@
 #pragma once
-// The one door to rewarded videos: is one ready, and show it. Without a
-// provider behind it no video is ever ready.
+// The one entry point for rewarded videos: picks which SDK serves them.
+// Outcomes reach the callback on the main thread. (Tests put a scripted
+// provider in its place, hence the virtual operations.)
 #include <functional>
 
 #include "game/flow/Singleton.h"
@@ -10,7 +11,10 @@ class RewardAdManager : public Singleton<RewardAdManager> {
   ~RewardAdManager() override = default;
   PP_COMPONENT(RewardAdManager)
 
+  bool useVideoAdsService = false;  // true: the second SDK; false: the first
+
   virtual bool CanShowAds();
   // Reports each outcome of the video to _callback (true: reward earned).
   virtual void ShowRewardAd(std::function<void(bool)> _callback);
+  bool IsUseVideoAdsService() const { return useVideoAdsService; }
 };

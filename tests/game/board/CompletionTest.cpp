@@ -88,9 +88,10 @@ TEST_F(CompletionTest, NoWinWhileATileRemains) {
 }
 
 TEST_F(CompletionTest, LossOpensLoseScreenAndContinueRestartsTheClocks) {
+  AdSdk::Configure({.latency = 0});  // every ad loads on the next frame
+  Tick(0.05f);                       // the ad SDK starts with the first frames
   game().InitLevel(1, false);
   levels().SaveLevelData(grid().GetLevelDataToSave());
-  game_->ads->interstitialAd->loaded = true;
   grid().score = 14;
   clock().StartCooldown();
   game().GameStated = true;
@@ -107,7 +108,7 @@ TEST_F(CompletionTest, LossOpensLoseScreenAndContinueRestartsTheClocks) {
   EXPECT_FALSE(game().GameStated);
   EXPECT_FALSE(game().IsInGamePlay);
   EXPECT_FALSE(levels().LoadLevelData()) << "a lost level leaves no level in progress";
-  EXPECT_EQ(game_->ads->interstitialAd->shownCount, 1) << "a first-try loss shows the interstitial";
+  EXPECT_EQ(AdSdk::Stats().interstitialShows, 1) << "a first-try loss shows the interstitial";
   const auto tilesBefore = grid().GetListActiveItem().size();
 
   game().ContinuePlayOnVideo(10);
@@ -120,7 +121,7 @@ TEST_F(CompletionTest, LossOpensLoseScreenAndContinueRestartsTheClocks) {
   Tick(10.1f);
   ASSERT_EQ(ui().listOpened.back().screen, ui().losePopup);
   EXPECT_EQ(ui().listOpened.size(), 3u) << "home at start-up, then the lose screen twice";
-  EXPECT_EQ(game_->ads->interstitialAd->shownCount, 1) << "no interstitial after a continue";
+  EXPECT_EQ(AdSdk::Stats().interstitialShows, 1) << "no interstitial after a continue";
 }
 
 TEST_F(CompletionTest, LossReportsTheStoredBestScore) {
