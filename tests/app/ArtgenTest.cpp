@@ -165,6 +165,13 @@ TEST(ArtgenTest, EmojiTheFontLacksAreOneFaultEach) {
                      pictures + ": listRenderData[3].listSprite[1]: emoji:10FFFD is not in the emoji font " PATHPAIR_EMOJI_FONT "\n");
   const auto shipped = RunArtgen("--pictures '" + DefaultPictureTablePath() + "' --emoji-font '" PATHPAIR_EMOJI_FONT "'");
   EXPECT_EQ(shipped, (std::pair<int, std::string>{0, ""}));
+  // Any other authored file: every emoji id in it, wherever it sits.
+  const std::string fairies = dir.Write("fairies.json", R"({"fairyItemDatas": [{"iconSprite": "emoji:1F9DA",
+    "fairyTemplate": {"sprite": "emoji:E001"}}, {"Name": "emoji is a word", "iconSprite": "emoji:12G"}]})");
+  const auto other = RunArtgen("--emoji-in '" + fairies + "' --emoji-font '" PATHPAIR_EMOJI_FONT "'");
+  EXPECT_EQ(other.first, 1);
+  EXPECT_EQ(other.second, fairies + ": fairyItemDatas[0].fairyTemplate.sprite: emoji:E001 is not in the emoji font\n" +
+                              fairies + ": fairyItemDatas[1].iconSprite: 'emoji:12G' is not emoji:HEX[-HEX...] of valid code points\n");
   const auto noFont = RunArtgen("--pictures '" + pictures + "' --emoji-font '" + dir.File("none.ttf") + "'");
   EXPECT_EQ(noFont.first, 1);
   EXPECT_NE(noFont.second.find("cannot open the emoji font"), std::string::npos);

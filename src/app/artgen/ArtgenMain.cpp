@@ -25,10 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 const char* const kUsage =
     "usage: pathpair-artgen [--out DIR] [--rounded-font FILE] [--pictures FILE --emoji-font FILE]\n"
-    "                       [--picture-sheet PNG [--cell PX]]\n\n"
+    "                       [--emoji-in JSON...] [--picture-sheet PNG [--cell PX]]\n\n"
     "--out DIR writes DIR/sprites/*.png (with NAME.json {\"slice\": N} beside nine-slice\n"
     "sprites) and DIR/sounds/*.wav. --pictures checks that each emoji picture of the\n"
-    "picture table is provided by the emoji font: one line per fault. --picture-sheet\n"
+    "picture table is provided by the emoji font: one line per fault; --emoji-in does\n"
+    "the same for every \"emoji:...\" string of any JSON file. --picture-sheet\n"
     "draws every picture of the table on a tile card of PX pixels (default 36, the\n"
     "smallest board cell in a 540 x 960 window) into PNG, to judge them side by side.\n"
     "Exit status 0 when all went well, 1 on any fault, 2 on a bad option.\n";
@@ -72,6 +73,56 @@ int Generate(const fs::path& out, const std::string& roundedFont) {
 // Joiners and presentation selectors shape a sequence but are no glyph of their own.
 bool Shaping(uint32_t cp) { return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E; }
 
+bool Provided(TTF_Font* font, const std::vector<uint32_t>& cps) {
+  for (uint32_t cp : cps)
+    if (!Shaping(cp) && !TTF_GlyphIsProvided32(font, cp)) return false;
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(font, Utf8(cps).c_str(), &w, &h) == 0 && w > 0;
+}
+
+// Every "emoji:..." string anywhere in a JSON file (the fairies, the shop):
+// one fault per id the font lacks, with its place in the file.
+void CheckEmojiStrings(const Json& j, const std::string& at, TTF_Font* font, std::vector<std::string>& faults) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.rfind("emoji:", 0) != 0) return;
+    const auto cps = EmojiCodePoints(s);
+    if (!cps)
+      faults.push_back(at + ": '" + s + "' is not emoji:HEX[-HEX...] of valid code points");
+    else if (!Provided(font, *cps))
+      faults.push_back(at + ": " + s + " is not in the emoji font");
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) CheckEmojiStrings(j[i], at + "[" + std::to_string(i) + "]", font, faults);
+  } else if (j.is_object()) {
+    for (const auto& [k, v] : j.items()) CheckEmojiStrings(v, at.empty() ? k : at + "." + k, font, faults);
+  }
+}
+
+int CheckEmojiIn(const std::vector<std::string>& files, const std::string& fontPath) {
+  TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 109);
+  if (!font) {
+    std::printf("cannot open the emoji font %s: %s\n", fontPath.c_str(), TTF_GetError());
+    return 1;
+  }
+  int rc = 0;
+  for (const auto& file : files) {
+    std::vector<std::string> faults;
+    std::ifstream in(file, std::ios::binary);
+    std::string text(kMaxPictureFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    const Json j = text.size() > kMaxPictureFileBytes ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, false);
+    if (!in.eof() || j.is_discarded())
+      faults.push_back("cannot be read as JSON of at most " + std::to_string(kMaxPictureFileBytes) + " bytes");
+    else
+      CheckEmojiStrings(j, "", font, faults);
+    for (const auto& f : faults) std::printf("%s: %s\n", file.c_str(), f.c_str());
+    if (!faults.empty()) rc = 1;
+  }
+  TTF_CloseFont(font);
+  return rc;
+}
+
 int CheckPictures(const std::string& picturesPath, const std::string& fontPath) {
   std::vector<std::string> faults;
   const NodeRender table = ReadPictureTable(picturesPath, faults);
@@ -85,12 +136,7 @@ int CheckPictures(const std::string& picturesPath, const std::string& fontPath) 
         const auto cps = EmojiCodePoints(sprites[k]);
         if (!cps) continue;  // a generated sprite, or a fault already reported
         const std::string at = "listRenderData[" + std::to_string(i) + "].listSprite[" + std::to_string(k) + "]: ";
-        bool provided = true;
-        for (uint32_t cp : *cps)
-          if (!Shaping(cp) && !TTF_GlyphIsProvided32(font, cp)) provided = false;
-        int w = 0, h = 0;
-        if (provided && (TTF_SizeUTF8(font, Utf8(*cps).c_str(), &w, &h) != 0 || w <= 0)) provided = false;
-        if (!provided) faults.push_back(at + sprites[k] + " is not in the emoji font " + fontPath);
+        if (!Provided(font, *cps)) faults.push_back(at + sprites[k] + " is not in the emoji font " + fontPath);
       }
     }
     TTF_CloseFont(font);
@@ -141,6 +187,7 @@ int PictureSheet(const std::string& picturesPath, const std::string& fontPath, c
 
 int main(int argc, char** argv) {
   std::string out, rounded, pictures, emojiFont, sheet, cell = "36";
+  std::vector<std::string> emojiIn;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -160,6 +207,10 @@ int main(int argc, char** argv) {
       ok = value(pictures);
     } else if (a == "--emoji-font") {
       ok = value(emojiFont);
+    } else if (a == "--emoji-in") {
+      std::string file;
+      ok = value(file);
+      emojiIn.push_back(file);
     } else if (a == "--picture-sheet") {
       ok = value(sheet);
     } else if (a == "--cell") {
@@ -172,12 +223,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (out.empty() && pictures.empty()) {
+  if (out.empty() && pictures.empty() && emojiIn.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!pictures.empty() && emojiFont.empty()) {
-    std::fprintf(stderr, "pathpair-artgen: --pictures needs --emoji-font\n");
+  if ((!pictures.empty() || !emojiIn.empty()) && emojiFont.empty()) {
+    std::fprintf(stderr, "pathpair-artgen: --pictures and --emoji-in need --emoji-font\n");
     return 2;
   }
   if (TTF_Init() != 0) {
@@ -187,6 +238,7 @@ int main(int argc, char** argv) {
   int rc = 0;
   if (!out.empty()) rc |= Generate(out, rounded);
   if (!pictures.empty()) rc |= CheckPictures(pictures, emojiFont);
+  if (!emojiIn.empty()) rc |= CheckEmojiIn(emojiIn, emojiFont);
   if (!sheet.empty()) {
     if (pictures.empty())
       std::fprintf(stderr, "pathpair-artgen: --picture-sheet needs --pictures\n");
