@@ -1,0 +1,178 @@
+// The whole game through the backend's own event path (dummy video driver,
+// SDL events at window coordinates, mouse and keyboard) on a store on disk:
+// home -> Play -> two matches -> pause -> home -> Play resumes the same board,
+// score and clock -> the window is closed -> a new start finds the level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "app/game/GameApp.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Visuals.h"
+#include "game/board/CooldownTimer.h"
+#include "game/board/GameGridManager.h"
+#include "game/board/Node.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/UiManager.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Board = std::map<std::pair<int, int>, int>;  // (col, row) -> picture
+
+class GameEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+  std::unique_ptr<GameApp> Start() {
+    GameOptions options;
+    options.dataDir = data.Path();
+    options.seed = 11;
+    options.seedGiven = true;
+    auto app = std::make_unique<GameApp>(options);
+    std::string error;
+    EXPECT_TRUE(app->OpenWindow({}, error)) << error;
+    Run(*app, 0.5f);
+    return app;
+  }
+  // Simulated frames; events pushed before are handled at the next frame.
+  static void Run(GameApp& app, float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
+      app.Backend().PumpEvents();
+      app.Backend().Frame(1.0f / 60.0f);
+    }
+  }
+  // Window coordinates of an object's centre.
+  static SDL_Point WindowPoint(GameApp& app, const SceneObject* o) {
+    const sdl::Viewport vp = app.Backend().CurrentViewport();
+    const SDL_FPoint px = vp.ToPixels(o->position());
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(app.Backend().Window(), &ww, &wh);
+    return {static_cast<int>(px.x * ww / vp.width), static_cast<int>(px.y * wh / vp.height)};
+  }
+  static void Click(GameApp& app, const SceneObject* o) {
+    ASSERT_NE(o, nullptr);
+    const SDL_Point at = WindowPoint(app, o);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.windowID = SDL_GetWindowID(app.Backend().Window());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = at.x;
+      e.button.y = at.y;
+      SDL_PushEvent(&e);
+    }
+    Run(app, 0.05f);
+  }
+  static void Key(GameApp& app, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(app.Backend().Window());
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+    Run(app, 0.02f);
+  }
+  static SceneObject* Named(GameApp& app, const char* screen, const char* button) {
+    Button* b = FindButton(app.Game().scene->Find(std::string("Canvas/") + screen), button);
+    return b ? b->sceneObject() : nullptr;
+  }
+  static Board Tiles(GameApp& app) {
+    Board b;
+    for (Node* n : app.Game().grid->listNode)
+      if (n->type >= 0) b[{n->col, n->row}] = n->type;
+    return b;
+  }
+  // Waits until the board takes taps again after a match.
+  static void Settle(GameApp& app) {
+    for (int i = 0; i < 600 && app.Game().grid->isLockInput; ++i) Run(app, 1.0f / 60.0f);
+    Run(app, 0.3f);
+  }
+
+  TempDir data;
+};
+
+TEST_F(GameEndToEndTest, APausedLevelResumesAndSurvivesClosingTheWindow) {
+  Board board;
+  int score = 0, level = 0;
+  float clock = 0;
+  {
+    auto app = Start();
+    GameScene& g = app->Game();
+    ASSERT_TRUE(g.ui->homeScreen->sceneObject()->activeInHierarchy()) << "a fresh start opens home";
+    Click(*app, Named(*app, "HomeScreen", "PlayButton"));
+    ASSERT_TRUE(g.game->IsInGamePlay);
+    ASSERT_FALSE(g.ui->homeScreen->sceneObject()->activeInHierarchy());
+    level = g.game->PlayingLevel;
+    const size_t tilesAtStart = Tiles(*app).size();
+
+    // First match with the mouse.
+    std::vector<Node*> pair = g.grid->GetCoupleCanMatch(false);
+    ASSERT_EQ(pair.size(), 2u);
+    Click(*app, pair[0]->sceneObject());
+    Click(*app, pair[1]->sceneObject());
+    Settle(*app);
+    ASSERT_EQ(Tiles(*app).size(), tilesAtStart - 2);
+
+    // Second match with the keyboard: the first key shows the cursor, the
+    // arrows walk it to each tile, Enter selects.
+    pair = g.grid->GetCoupleCanMatch(false);
+    ASSERT_EQ(pair.size(), 2u);
+    Key(*app, SDLK_RIGHT);
+    ASSERT_NE(app->Cursor().Object(), nullptr);
+    for (Node* n : pair) {
+      const int col = n->col, row = n->row;
+      while (app->Cursor().Col() < col) Key(*app, SDLK_RIGHT);
+      while (app->Cursor().Col() > col) Key(*app, SDLK_LEFT);
+      while (app->Cursor().Row() < row) Key(*app, SDLK_UP);
+      while (app->Cursor().Row() > row) Key(*app, SDLK_DOWN);
+      ASSERT_EQ(app->Cursor().Current(), n);
+      Key(*app, SDLK_RETURN);
+    }
+    Settle(*app);
+    ASSERT_EQ(Tiles(*app).size(), tilesAtStart - 4);
+    ASSERT_GT(g.grid->score, 0);
+
+    // Esc pauses; the pause popup's Home button leaves the level.
+    Key(*app, SDLK_ESCAPE);
+    ASSERT_TRUE(g.ui->pausePopup->sceneObject()->activeInHierarchy());
+    board = Tiles(*app);
+    score = g.grid->score;
+    clock = g.grid->cooldownTimer->currentTime;
+    Run(*app, 2.0f);  // the clock stands while paused
+    EXPECT_FLOAT_EQ(g.grid->cooldownTimer->currentTime, clock);
+    Click(*app, Named(*app, "PausePopup", "HomeButton"));
+    ASSERT_TRUE(g.ui->homeScreen->sceneObject()->activeInHierarchy());
+
+    // Play again: the same board, score and clock.
+    Click(*app, Named(*app, "HomeScreen", "PlayButton"));
+    EXPECT_EQ(g.game->PlayingLevel, level);
+    EXPECT_EQ(Tiles(*app), board);
+    EXPECT_EQ(g.grid->score, score);
+    EXPECT_NEAR(g.grid->cooldownTimer->currentTime, clock, 0.5f);
+    board = Tiles(*app);
+    score = g.grid->score;
+
+    // The window is closed: the loop ends with status 0 after the quit hooks.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = SDL_GetWindowID(app->Backend().Window());
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    EXPECT_EQ(app->Run(), 0);
+  }
+
+  // A new start on the same data directory finds the level in progress.
+  auto app = Start();
+  GameScene& g = app->Game();
+  std::optional<SaveableMap> saved = g.levels->LoadLevelData();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->levelID, level);
+  Click(*app, Named(*app, "HomeScreen", "PlayButton"));
+  EXPECT_EQ(Tiles(*app), board);
+  EXPECT_EQ(g.grid->score, score);
+}
+
+}  // namespace
