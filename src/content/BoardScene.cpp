@@ -15,6 +15,8 @@
 #include "game/ui/EffectLifetime.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/PoolObjectManager.h"
+#include "game/ui/TileEffects.h"
+#include "content/UiKit.h"
 
 namespace {
 SceneObject* Make(Scene& scene, const char* name, SceneObject* parent, Vector3 pos = {}, Vector2 size = {}) {
@@ -29,25 +31,6 @@ Image* MakeImage(Scene& scene, const char* name, SceneObject* parent, const std:
   Image* img = Make(scene, name, parent, pos, size)->AddComponent<Image>();
   img->sprite = sprite;
   return img;
-}
-
-Text* MakeText(Scene& scene, const char* name, SceneObject* parent, const std::string& text, Vector3 pos,
-               float fontSize, Text::Align align = Text::Align::Center) {
-  Text* t = Make(scene, name, parent, pos, {600, fontSize * 1.4f})->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->align = align;
-  return t;
-}
-
-// A countdown with its seconds and its fill.
-CooldownTimer* MakeClock(Scene& scene, SceneObject* at, const char* fillSprite, Vector2 size, float fontSize) {
-  CooldownTimer* clock = at->AddComponent<CooldownTimer>();
-  Image* fill = MakeImage(scene, "Fill", at, fillSprite, {}, size);
-  fill->filled = true;
-  clock->img = fill;
-  clock->lbTime = MakeText(scene, "Seconds", at, "0", {}, fontSize);
-  return clock;
 }
 
 SceneObject* MakeHammerTemplate(Scene& scene, SceneObject* templates) {
@@ -72,31 +55,56 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   // Everything a tile shows lives in its content group, so a removed tile
   // hides its selection, hint, bomb and hammer marks with its picture.
   SceneObject* content = Make(scene, "Content", cell, {}, {kCellSize, kCellSize});
-  MakeImage(scene, "Frame", content, "tile_frame", {}, {kCellSize, kCellSize});
+  content->AddComponent<TileShake>();
+  MakeImage(scene, "Frame", content, "tile_frame", {}, {96, 96});
   node->nodeParent = content;
-  // The picture fills about 80 % of the card, a little above centre as the
-  // card's lower edge is its thickness; emoji are not square, so keep their shape.
-  node->imgItem = MakeImage(scene, "Picture", content, "", {0, 2, 0}, {80, 80});
+  // The picture at about 80 % of the card, a little above its lower edge.
+  node->imgItem = MakeImage(scene, "Picture", content, "", {0, 3, 0}, {76, 76});
   node->imgItem->preserveAspect = true;
-  node->selectedObj = MakeImage(scene, "Selected", content, "tile_selected", {}, {kCellSize, kCellSize})->sceneObject();
+  node->selectedObj = MakeImage(scene, "Selected", content, "tile_selected", {}, {108, 108})->sceneObject();
   node->selectedObj->SetActive(false);
-  node->suggestObj = MakeImage(scene, "Hint", content, "tile_hint", {}, {kCellSize, kCellSize})->sceneObject();
+  Image* hint = MakeImage(scene, "Hint", content, "tile_hint", {}, {112, 112});
+  Pulse* pulse = hint->sceneObject()->AddComponent<Pulse>();
+  pulse->group = hint->sceneObject()->AddComponent<CanvasGroup>();
+  node->suggestObj = hint->sceneObject();
   node->suggestObj->SetActive(false);
-  node->hammerObject = MakeImage(scene, "HammerMark", content, "hammer_mark", {30, 30, 0}, {40, 40})->sceneObject();
+  // Marks in the corners, large enough to read on the smallest cells.
+  node->hammerObject = MakeImage(scene, "HammerMark", content, "hammer_mark", {-22, 22, 0}, {66, 66})->sceneObject();
   node->hammerObject->SetActive(false);
 
   // The bomb's clock sits on its marker: a hidden marker stops the count.
   SceneObject* bomb = Make(scene, "Bomb", content, {}, {kCellSize, kCellSize});
-  MakeImage(scene, "BombIcon", bomb, "bomb", {0, 0, 0}, {70, 70});
   BomItem* bomItem = bomb->AddComponent<BomItem>();
-  bomItem->bomTimer = MakeClock(scene, Make(scene, "Clock", bomb, {0, -30, 0}, {80, 24}), "bomb_fill", {80, 12}, 28);
+  SceneObject* clockAt = Make(scene, "Clock", bomb, {}, {kCellSize, kCellSize});
+  CooldownTimer* bombClock = clockAt->AddComponent<CooldownTimer>();
+  Image* fill = MakeImage(scene, "Fill", clockAt, "bomb_fill", {0, -40, 0}, {78, 12});
+  fill->filled = true;
+  fill->sliceBorder = 6;
+  bombClock->img = fill;
+  MakeImage(scene, "Badge", clockAt, "bomb_badge", {20, 21, 0}, {84, 84});
+  Text* seconds = Make(scene, "Seconds", clockAt, {20, 22, 0}, {58, 40})->AddComponent<Text>();
+  seconds->text = "0";
+  seconds->fontSize = 30;
+  seconds->color = ui::kWhite;
+  bombClock->lbTime = seconds;
+  bomItem->bomTimer = bombClock;
   bomb->SetActive(false);
   node->bomItem = bomItem;
 
-  node->blockGroup = MakeImage(scene, "Block", cell, "block", {}, {kCellSize, kCellSize})->sceneObject();
+  node->blockGroup = MakeImage(scene, "Block", cell, "block", {}, {98, 98})->sceneObject();
   node->blockGroup->SetActive(false);
   node->hammerTemplate = hammerTemplate;
   return node;
+}
+
+// A piece of the soft line a match leaves along its path.
+SceneObject* MakePathTrailTemplate(Scene& scene, SceneObject* templates) {
+  Image* line = MakeImage(scene, "PathTrail", templates, "white", {}, {10, 10});
+  line->color = Color{1.0f, 0.82f, 0.32f, 0.85f};
+  SceneObject* o = line->sceneObject();
+  FadeOut* fade = o->AddComponent<FadeOut>();
+  fade->group = o->AddComponent<CanvasGroup>();
+  return o;
 }
 
 }  // namespace
@@ -141,50 +149,70 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.coinPool->coinTemplate = MakeImage(scene, "Coin", refs.templates, "coin", {}, {56, 56})->sceneObject();
 
   // The board: the grid area sits at the origin of its holder, which the
-  // layout takes as the centre of the board.
-  SceneObject* board = Make(scene, "Board", root, {0, -90, 0}, {kGridAreaWidth, kGridAreaHeight});
+  // layout takes as the centre of the board. A quiet well under it keeps
+  // the background calm behind the tiles.
+  SceneObject* board = Make(scene, "Board", root, {0, kBoardCentreY, 0}, {kGridAreaWidth, kGridAreaHeight});
+  Image* well = ui::Img(scene, "Well", board, "panel", {}, {kGridAreaWidth + 40, kGridAreaHeight + 50}, ui::kPanelSlice);
+  well->color = Color{1, 1, 1, 0.38f};
   refs.gridParent = Make(scene, "GridArea", board, {}, {kGridAreaWidth, kGridAreaHeight});
 
   SceneObject* hammerTemplate = MakeHammerTemplate(scene, refs.templates);
   refs.nodeTemplate = MakeCellTemplate(scene, refs.templates, hammerTemplate);
+  refs.pathTrail = MakePathTrailTemplate(scene, refs.templates);
 
   SceneObject* hit = MakeImage(scene, "HitEffect", refs.templates, "fx_hit", {}, {140, 140})->sceneObject();
   hit->AddComponent<EffectLifetime>()->lifetime = 0.5f;
   refs.effectHit = hit;
 
-  // The heads-up display above and below the board.
+  // The heads-up display: a header band over the board, the tile name and
+  // the help row under it.
   SceneObject* hud = Make(scene, "GamePlayUI", root, {}, {1080, 1920});
   GamePlayUI* ui = hud->AddComponent<GamePlayUI>();
-  ui->levelText = MakeText(scene, "LevelText", hud, "Level: 1", {-300, 880, 0}, 52, Text::Align::Left);
-  ui->textHightScore = MakeText(scene, "BestText", hud, "Best: 0", {300, 880, 0}, 44, Text::Align::Right);
-  ui->score = MakeText(scene, "ScoreText", hud, "Score: 0", {0, 800, 0}, 60);
-  ui->selectedName = MakeText(scene, "SelectedName", hud, "", {0, -860, 0}, 48);
+  ui::Img(scene, "Header", hud, "panel_dark", {0, 755, 0}, {1020, 350}, ui::kPanelSlice);
+  const ui::LabelStyle white{56, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false};
+  ui->levelText = ui::Label(scene, "LevelText", hud, "Level: 1", {0, 858, 0}, {520, 80}, white);
+  ui->score = ui::Label(scene, "ScoreText", hud, "Score: 0", {-130, 768, 0}, {460, 72},
+                        {50, ui::kWhite, Text::Font::Rounded, Text::Align::Left, false});
+  ui->textHightScore = ui::Label(scene, "BestText", hud, "Best: 0", {250, 768, 0}, {300, 64},
+                                 {40, ui::kGold, Text::Font::Rounded, Text::Align::Right, false});
 
-  SceneObject* bar = Make(scene, "StarBar", hud, {0, 720, 0}, {600, 30});
+  // The coins of a match fly to the coin beside the score.
+  refs.coinTarget = Make(scene, "CoinTarget", hud, {-410, 768, 0}, {64, 64});
+  MakeImage(scene, "CoinIcon", refs.coinTarget, "coin", {}, {64, 64})->preserveAspect = true;
+
+  SceneObject* bar = Make(scene, "StarBar", hud, {0, 686, 0}, {720, 34});
   StarProgress* stars = bar->AddComponent<StarProgress>();
-  stars->progressImg = MakeImage(scene, "Progress", bar, "star_bar_fill", {}, {600, 30});
+  Image* track = MakeImage(scene, "Track", bar, "star_bar", {}, {720, 34});
+  track->sliceBorder = 17;
+  stars->progressImg = MakeImage(scene, "Progress", bar, "star_bar_fill", {}, {720, 34});
   stars->progressImg->filled = true;
-  stars->star1 = MakeImage(scene, "Star1", bar, "star_off", {}, {56, 56});
-  stars->star2 = MakeImage(scene, "Star2", bar, "star_off", {}, {56, 56});
-  stars->star3 = MakeImage(scene, "Star3", bar, "star_off", {}, {56, 56});
+  stars->progressImg->sliceBorder = 17;
+  stars->star1 = MakeImage(scene, "Star1", bar, "star_off", {}, {72, 72});
+  stars->star2 = MakeImage(scene, "Star2", bar, "star_off", {}, {72, 72});
+  stars->star3 = MakeImage(scene, "Star3", bar, "star_off", {}, {72, 72});
   stars->starOn = "star_on";
   stars->starOff = "star_off";
   ui->starProgress = stars;
 
-  refs.coinTarget = Make(scene, "CoinTarget", hud, {-200, 800, 0}, {60, 60});
-  MakeImage(scene, "CoinIcon", refs.coinTarget, "coin", {}, {60, 60});
+  MakeImage(scene, "ClockIcon", hud, "clock", {-420, 612, 0}, {64, 64})->preserveAspect = true;
+  SceneObject* clockAt = Make(scene, "LevelClock", hud, {30, 612, 0}, {800, 48});
+  Image* clockTrack = MakeImage(scene, "Track", clockAt, "clock_bar", {}, {800, 48});
+  clockTrack->sliceBorder = 24;
+  refs.levelClock = clockAt->AddComponent<CooldownTimer>();
+  Image* clockFill = MakeImage(scene, "Fill", clockAt, "clock_bar_fill", {}, {800, 48});
+  clockFill->filled = true;
+  clockFill->sliceBorder = 24;
+  refs.levelClock->img = clockFill;
+  refs.levelClock->lbTime = ui::Label(scene, "Seconds", clockAt, "0", {0, 2, 0}, {200, 46},
+                                      {38, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false});
 
-  SceneObject* clockAt = Make(scene, "LevelClock", hud, {0, 650, 0}, {800, 36});
-  refs.levelClock = MakeClock(scene, clockAt, "clock_bar_fill", {800, 36}, 36);
+  ui::IconButton(scene, "ShopButton", hud, "btn_shop", {-420, 855, 0}, {120, 120})->Bind(ui, &GamePlayUI::OnShowShop);
+  ui::IconButton(scene, "PauseButton", hud, "btn_pause", {420, 855, 0}, {120, 120})
+      ->Bind(ui, &GamePlayUI::OnClickPause);
 
-  Button* pause = MakeImage(scene, "PauseButton", hud, "btn_pause", {440, 800, 0}, {110, 110})
-                      ->sceneObject()
-                      ->AddComponent<Button>();
-  pause->Bind(ui, &GamePlayUI::OnClickPause);
-  Button* shop = MakeImage(scene, "ShopButton", hud, "btn_shop", {440, -860, 0}, {110, 110})
-                     ->sceneObject()
-                     ->AddComponent<Button>();
-  shop->Bind(ui, &GamePlayUI::OnShowShop);
+  ui::Img(scene, "NameChip", hud, "panel_dark", {0, kBoardCentreY - kGridAreaHeight / 2 - 75, 0}, {560, 84}, 40);
+  ui->selectedName = ui::Label(scene, "SelectedName", hud, "Tap two tiles that match", {0, kBoardCentreY - kGridAreaHeight / 2 - 75, 0},
+                               {520, 72}, {46, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false});
   refs.gamePlayUI = ui;
 
   refs.helpRow = Make(scene, "HelpRow", hud, {0, -790, 0}, {1080, 170});
@@ -200,5 +228,8 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.grid->coinTargetPos = refs.coinTarget;
   refs.grid->fairyParent = refs.fairyParent;
   refs.grid->effectHit = refs.effectHit;
+  refs.grid->pathTrail = refs.pathTrail;
+  BoardFrame* frame = well->sceneObject()->AddComponent<BoardFrame>();
+  frame->grid = refs.grid;
   return refs;
 }

@@ -32,6 +32,8 @@ struct BoardSceneRefs {
   std::vector<HelpButton*> helpButtons;
   SceneObject* fairyParent = nullptr;
   SceneObject* effectHit = nullptr;
+  SceneObject* pathTrail = nullptr;
+
   PoolObjectManager* coinPool = nullptr;
   SpriteManager* sprites = nullptr;
   FairyManager* fairies = nullptr;
@@ -42,7 +44,8 @@ struct BoardSceneRefs {
 
 // The size of the grid area and of an unscaled cell.
 constexpr float kGridAreaWidth = 1000;
-constexpr float kGridAreaHeight = 1300;
+constexpr float kGridAreaHeight = 1040;
+constexpr float kBoardCentreY = -40;
 constexpr float kCellSize = 100;
 
 // The tile pictures and their display names, from assets/pictures.json (LoadPictureTable).

@@ -79,7 +79,7 @@ void BuildHome(Scene& s, SceneObject* canvas, UiManager* ui) {
   Image* logo = Img(s, "Logo", o, "logo", {0, 500, 0}, {820, 520});
   logo->preserveAspect = true;
   Label(s, "Tagline", o, "Join the pairs, clear the board", {0, 190, 0}, {900, 70},
-        {44, kWhite, Text::Font::Rounded, Text::Align::Center, false});
+        {46, Color{0.36f, 0.27f, 0.42f, 1}, Text::Font::Rounded, Text::Align::Center, false});
   TextButton(s, "PlayButton", o, "btn_primary", "Play", {0, -40, 0}, {560, 170}, 80)->Bind(home, &HomeScreen::OnPlayClick);
   TextButton(s, "LevelsButton", o, "btn_secondary", "Levels", {0, -250, 0}, {480, 140}, 60)
       ->Bind(home, &HomeScreen::OnClickSelectLevel);
@@ -105,11 +105,12 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
   Label(s, "Title", o, "Levels", {0, 820, 0}, {560, 120}, {76, kInk, Text::Font::Rounded, Text::Align::Center, false});
 
   // The list: a clipped scroll view whose content is the grid of buttons.
-  SceneObject* view = Obj(s, "LevelList", o, {0, -90, 0}, {980, 1500});
-  Img(s, "ListBack", view, "panel_dark", {}, {980, 1500}, kPanelSlice)->color = Color{1, 1, 1, 0.55f};
+  Img(s, "ListBack", o, "panel", {0, -90, 0}, {980, 1500}, kPanelSlice)->color = Color{1, 1, 1, 0.6f};
+  // The clip sits inside the panel's rounded rim.
+  SceneObject* view = Obj(s, "LevelList", o, {0, -90, 0}, {940, 1440});
   view->AddComponent<RectMask>();
   ScrollView* scroll = view->AddComponent<ScrollView>();
-  SceneObject* content = Obj(s, "Content", view, {0, 750 - 20, 0}, {920, 0});
+  SceneObject* content = Obj(s, "Content", view, {0, 720 - 10, 0}, {920, 0});
   scroll->content = content;
   sel->scroll = scroll;
   sel->levelItemParent = content;
@@ -159,11 +160,11 @@ WinScreen* BuildWin(Scene& s, SceneObject* canvas, UiManager* ui) {
   win->fairyUnlockGroup = fairy;
   win->fairyUnlockParent = holder;
 
-  TextButton(s, "HomeButton", p, "btn_neutral", "Home", {-300, -530, 0}, {230, 140}, 50)
+  TextButton(s, "HomeButton", p, "btn_neutral", "Home", {-300, -545, 0}, {230, 140}, 50)
       ->Bind(win, &WinScreen::OnClickHome);
-  IconTextButton(s, "VideoButton", p, "btn_secondary", "icon_video", "+150", {-30, -530, 0}, {270, 140}, 50)
+  IconTextButton(s, "VideoButton", p, "btn_secondary", "icon_video", "+150", {-30, -545, 0}, {270, 140}, 50)
       ->Bind(win, &WinScreen::OnClickVideo);
-  Button* next = TextButton(s, "NextButton", p, "btn_primary", "Next", {270, -530, 0}, {280, 160}, 64);
+  Button* next = TextButton(s, "NextButton", p, "btn_primary", "Next", {270, -545, 0}, {280, 160}, 64);
   next->Bind(win, &WinScreen::OnNextLevelClick);
   win->nextButton = next->sceneObject();
   ui->winPopup = win;
@@ -172,54 +173,54 @@ WinScreen* BuildWin(Scene& s, SceneObject* canvas, UiManager* ui) {
 
 void BuildLose(Scene& s, SceneObject* canvas, UiManager* ui) {
   LoseScreen* lose = AddScreen<LoseScreen>(s, canvas, "LosePopup");
-  PopupFrame f = MakePopupFrame(s, lose->sceneObject(), {900, 1040}, "Out of time");
+  PopupFrame f = MakePopupFrame(s, lose->sceneObject(), {900, 920}, "Level failed");
   SceneObject* p = f.panel;
-  lose->level = Label(s, "Level", p, "Level: 1", {0, 300, 0}, {600, 80}, {52, kInkSoft});
-  Label(s, "ScoreCaption", p, "Score", {-200, 180, 0}, {320, 60}, kCaption);
-  lose->score = Label(s, "Score", p, "0", {-200, 115, 0}, {320, 90}, kValue);
-  Label(s, "BestCaption", p, "Best", {200, 180, 0}, {320, 60}, kCaption);
-  lose->bestScore = Label(s, "Best", p, "0", {200, 115, 0}, {320, 90}, kValue);
-  IconTextButton(s, "SkipButton", p, "btn_secondary", "icon_video", "Skip level", {0, -70, 0}, {600, 140}, 54)
+  lose->level = Label(s, "Level", p, "Level: 1", {0, 265, 0}, {600, 80}, {52, kInkSoft});
+  Label(s, "ScoreCaption", p, "Score", {-200, 155, 0}, {320, 60}, kCaption);
+  lose->score = Label(s, "Score", p, "0", {-200, 90, 0}, {320, 90}, kValue);
+  Label(s, "BestCaption", p, "Best", {200, 155, 0}, {320, 60}, kCaption);
+  lose->bestScore = Label(s, "Best", p, "0", {200, 90, 0}, {320, 90}, kValue);
+  IconTextButton(s, "SkipButton", p, "btn_secondary", "icon_video", "Skip level", {0, -75, 0}, {600, 140}, 54)
       ->Bind(lose, &LoseScreen::OnClickVideo);
-  TextButton(s, "HomeButton", p, "btn_neutral", "Home", {-170, -300, 0}, {300, 140}, 54)
+  TextButton(s, "HomeButton", p, "btn_neutral", "Home", {-170, -265, 0}, {300, 140}, 54)
       ->Bind(lose, &LoseScreen::OnClickHome);
-  TextButton(s, "ReplayButton", p, "btn_primary", "Retry", {170, -300, 0}, {300, 150}, 60)
+  TextButton(s, "ReplayButton", p, "btn_primary", "Retry", {170, -265, 0}, {300, 150}, 60)
       ->Bind(lose, &LoseScreen::OnClickReplay);
   ui->losePopup = lose;
 }
 
 void BuildPause(Scene& s, SceneObject* canvas, UiManager* ui) {
   PauseScreen* pause = AddScreen<PauseScreen>(s, canvas, "PausePopup");
-  PopupFrame f = MakePopupFrame(s, pause->sceneObject(), {900, 1320}, "Paused");
+  PopupFrame f = MakePopupFrame(s, pause->sceneObject(), {900, 1380}, "Paused");
   SceneObject* p = f.panel;
   pause->textvideoToSkipLevel = "Watch a video to skip this level?";
-  TextButton(s, "ContinueButton", p, "btn_primary", "Continue", {0, 370, 0}, {600, 160}, 64)
+  TextButton(s, "ContinueButton", p, "btn_primary", "Continue", {0, 395, 0}, {600, 160}, 64)
       ->Bind(pause, &PauseScreen::OnClickContinue);
-  TextButton(s, "ReplayButton", p, "btn_secondary", "Restart", {0, 190, 0}, {600, 140}, 56)
+  TextButton(s, "ReplayButton", p, "btn_secondary", "Restart", {0, 220, 0}, {600, 140}, 56)
       ->Bind(pause, &PauseScreen::OnClickReplay);
-  Button* skip = IconTextButton(s, "SkipButton", p, "btn_secondary", "icon_video", "Skip level", {0, 30, 0},
+  Button* skip = IconTextButton(s, "SkipButton", p, "btn_secondary", "icon_video", "Skip level", {0, 60, 0},
                                 {600, 140}, 56);
   skip->Bind(pause, &PauseScreen::OnClickSkipLevel);
   pause->skipButton = skip->sceneObject();
-  AudioSwitches(s, p, -170);
-  TextButton(s, "HowToPlayButton", p, "btn_neutral", "How to play", {-170, -440, 0}, {320, 130}, 44)
+  AudioSwitches(s, p, -120);
+  TextButton(s, "HowToPlayButton", p, "btn_neutral", "How to play", {-165, -395, 0}, {320, 130}, 44)
       ->Bind(pause, &PauseScreen::OnClickHowToPlay);
-  TextButton(s, "RateButton", p, "btn_neutral", "Rate us", {170, -440, 0}, {320, 130}, 44)
+  TextButton(s, "RateButton", p, "btn_neutral", "Rate us", {165, -395, 0}, {320, 130}, 44)
       ->Bind(pause, &PauseScreen::OnClickRate);
-  TextButton(s, "HomeButton", p, "btn_neutral", "Home", {0, -580, 0}, {400, 120}, 50)
+  TextButton(s, "HomeButton", p, "btn_neutral", "Home", {0, -550, 0}, {400, 130}, 52)
       ->Bind(pause, &PauseScreen::OnClickHome);
   ui->pausePopup = pause;
 }
 
 void BuildSettings(Scene& s, SceneObject* canvas, UiManager* ui) {
   SettingScreen* set = AddScreen<SettingScreen>(s, canvas, "SettingPopup");
-  PopupFrame f = MakePopupFrame(s, set->sceneObject(), {860, 1000}, "Settings");
+  PopupFrame f = MakePopupFrame(s, set->sceneObject(), {860, 900}, "Settings");
   SceneObject* p = f.panel;
-  IconButton(s, "CloseButton", p, "btn_close", {350, 420, 0}, {110, 110})->Bind(set, &SettingScreen::OnClickQuit);
-  AudioSwitches(s, p, 210);
-  TextButton(s, "HowToPlayButton", p, "btn_secondary", "How to play", {0, -80, 0}, {600, 140}, 56)
+  IconButton(s, "CloseButton", p, "btn_close", {350, 370, 0}, {110, 110})->Bind(set, &SettingScreen::OnClickQuit);
+  AudioSwitches(s, p, 170);
+  TextButton(s, "HowToPlayButton", p, "btn_secondary", "How to play", {0, -110, 0}, {600, 140}, 56)
       ->Bind(set, &SettingScreen::OnClickHowToPlay);
-  TextButton(s, "RateButton", p, "btn_neutral", "Rate us", {0, -250, 0}, {600, 130}, 52)
+  TextButton(s, "RateButton", p, "btn_neutral", "Rate us", {0, -275, 0}, {600, 130}, 52)
       ->Bind(set, &SettingScreen::OnClickRate);
   // No page of ours to link to yet: the link stays empty and the object hidden.
   SceneObject* link = Obj(s, "MoreGames", p, {0, -380, 0}, {600, 100});
@@ -279,8 +280,8 @@ void BuildHowToPlay(Scene& s, SceneObject* canvas, UiManager* ui) {
   Label(s, "Goal", p,
         "Clear the board before the clock runs out. Match a bomb tile before its count ends; a hammer tile "
         "strikes one more pair.",
-        {0, -340, 0}, {840, 230}, kBody);
-  TextButton(s, "CloseButton", p, "btn_primary", "Got it!", {0, -620, 0}, {440, 150}, 60)
+        {0, -300, 0}, {840, 230}, kBody);
+  TextButton(s, "CloseButton", p, "btn_primary", "Got it!", {0, -590, 0}, {440, 150}, 60)
       ->Bind(how, &HowToPlay::OnClickClose);
   ui->howtoplay = how;
 }
@@ -293,7 +294,7 @@ ShopSceneRefs BuildShop(Scene& s, SceneObject* canvas, UiManager* ui) {
   IconButton(s, "CloseButton", p, "btn_close", {390, 690, 0}, {110, 110})->Bind(shop, &ShopPopup::Close);
   TabManager* tabs = Obj(s, "Tabs", p, {0, 530, 0}, {900, 120})->AddComponent<TabManager>();
   SceneObject* pages = Obj(s, "Pages", p, {0, -130, 0}, {900, 1180});
-  Img(s, "PagesBack", pages, "panel_dark", {}, {900, 1180}, 36)->color = Color{1, 1, 1, 0.6f};
+  Img(s, "PagesBack", pages, "panel", {}, {900, 1180}, 36)->color = Color{0.90f, 0.85f, 0.78f, 1};
   struct TabSpec {
     const char* name;
     const char* page;
@@ -336,11 +337,12 @@ void BuildVideoOffer(Scene& s, SceneObject* canvas, UiManager* ui) {
   ConfirmVideo* video = AddScreen<ConfirmVideo>(s, canvas, "PopupVideo");
   PopupFrame f = MakePopupFrame(s, video->sceneObject(), {860, 820}, "Free reward");
   SceneObject* p = f.panel;
-  Img(s, "VideoIcon", p, "icon_video", {0, 150, 0}, {160, 160})->preserveAspect = true;
-  video->textConfirm = Label(s, "Text", p, "", {0, -50, 0}, {760, 170}, kBody);
-  TextButton(s, "CancelButton", p, "btn_neutral", "No thanks", {-190, -280, 0}, {330, 140}, 48)
+  SceneObject* disc = Img(s, "VideoBadge", p, "btn_round", {0, 150, 0}, {170, 170})->sceneObject();
+  Img(s, "VideoIcon", disc, "icon_video", {0, 4, 0}, {110, 110})->preserveAspect = true;
+  video->textConfirm = Label(s, "Text", p, "", {0, -35, 0}, {760, 150}, kBody);
+  TextButton(s, "CancelButton", p, "btn_neutral", "No thanks", {-185, -265, 0}, {340, 140}, 46)
       ->Bind(video, &ConfirmVideo::OnClickCancel);
-  IconTextButton(s, "OkButton", p, "btn_primary", "icon_video", "Watch", {190, -280, 0}, {330, 150}, 54)
+  IconTextButton(s, "OkButton", p, "btn_primary", "icon_video", "Watch", {185, -265, 0}, {340, 150}, 50)
       ->Bind(video, &ConfirmVideo::OnClickOK);
   ui->popupvideo = video;
 }
@@ -350,7 +352,7 @@ void BuildConfirm(Scene& s, SceneObject* canvas, UiManager* ui) {
   PopupFrame f = MakePopupFrame(s, popup->sceneObject(), {860, 720}, "Title");
   SceneObject* p = f.panel;
   popup->textTitle = f.title;
-  popup->textConfirm = Label(s, "Body", p, "", {0, 30, 0}, {760, 230}, kBody);
+  popup->textConfirm = Label(s, "Body", p, "", {0, 50, 0}, {760, 200}, kBody);
   Button* cancel = TextButton(s, "CancelButton", p, "btn_neutral", "Cancel", {-190, -230, 0}, {330, 140}, 52);
   cancel->Bind(popup, &ConfirmPopup::OnClickCancel);
   popup->cancelButton = cancel->sceneObject();

@@ -13,6 +13,7 @@
 #include "game/board/Node.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/UiManager.h"
 
 void Advance(GameApp& app, float seconds) {
   constexpr float kFrame = 1.0f / 60.0f;
@@ -56,6 +57,31 @@ void StartLevel(GameApp& app, int level) {
   TapButton(app, "HomeScreen", "PlayButton");
   Advance(app, 1.0f);
 }
+
+void Matches(GameApp& app, int n) {
+  for (int i = 0; i < n; ++i) {
+    TapFirstPair(app, true);
+    Advance(app, 1.6f);
+  }
+}
+
+// A player who has come some way: stars on the levels behind level `current`.
+void SomeProgress(GameApp& app, int current) {
+  LevelManager* levels = app.Game().levels;
+  static const int stars[] = {3, 2, 3, 1, 2, 3, 3, 2, 1, 3, 2, 3};
+  for (int lv = 1; lv < current; ++lv) {
+    FinishLevelData record;
+    record.star = stars[(lv - 1) % 12];
+    record.bestScore = 40 + 10 * lv;
+    levels->SaveLevelFinishedData(lv, record);
+  }
+  levels->SaveCurrentLevel(current);
+}
+
+void Pause(GameApp& app) {
+  TapPath(app, "Canvas/BoardScene/GamePlayUI/PauseButton");
+  Advance(app, 0.5f);
+}
 }  // namespace
 
 int LargestBoardMidSlide(GameApp& app) {
@@ -89,6 +115,95 @@ const std::vector<ScreenState>& ScreenStates() {
          StartLevel(app, 1);
          TapFirstPair(app, true);
          Advance(app, 0.15f);
+       }},
+      {"home", "the home screen on a fresh store", [](GameApp& app) { Advance(app, 1.0f); }},
+      {"level_select", "the level selection of a player at level 7: stars behind, locks ahead",
+       [](GameApp& app) {
+         SomeProgress(app, 7);
+         Advance(app, 0.5f);
+         TapPath(app, "Canvas/HomeScreen/LevelsButton");
+         Advance(app, 0.5f);
+       }},
+      {"board_bomb_hammer", "level 20 a few matches in: a bomb counting down and hammer tiles",
+       [](GameApp& app) {
+         StartLevel(app, 20);
+         Matches(app, 3);
+         TapFirstPair(app, false);
+         Advance(app, 0.2f);
+       }},
+      {"board_largest", "the largest board of the catalogue (smallest cells), bombs and hammers",
+       [](GameApp& app) {
+         StartLevel(app, 45);
+         Matches(app, 2);
+       }},
+      {"board_hint", "a hint shown on level 4",
+       [](GameApp& app) {
+         StartLevel(app, 4);
+         app.Game().grid->OnFindMove();
+         Advance(app, 0.3f);
+       }},
+      {"pause", "the pause screen over level 5",
+       [](GameApp& app) {
+         StartLevel(app, 5);
+         Matches(app, 2);
+         Pause(app);
+       }},
+      {"win_fairy", "the win screen of level 3, which unlocks a fairy",
+       [](GameApp& app) {
+         StartLevel(app, 3);
+         for (int i = 0; i < 200 && app.Game().game->IsInGamePlay; ++i) {
+           if (!TapFirstPair(app, true)) Advance(app, 0.1f);
+           Advance(app, 0.7f);
+         }
+         Advance(app, 3.0f);
+       }},
+      {"lose", "the lose screen of level 6",
+       [](GameApp& app) {
+         StartLevel(app, 6);
+         Matches(app, 2);
+         app.Game().grid->OnGameOver();
+         Advance(app, 0.5f);
+       }},
+      {"settings", "the settings over the home screen, music off",
+       [](GameApp& app) {
+         Advance(app, 0.5f);
+         TapPath(app, "Canvas/HomeScreen/SettingsButton");
+         TapPath(app, "Canvas/SettingPopup/Panel/MusicButton");
+         Advance(app, 0.5f);
+       }},
+      {"how_to_play", "the how-to-play page over the settings",
+       [](GameApp& app) {
+         Advance(app, 0.5f);
+         TapPath(app, "Canvas/HomeScreen/SettingsButton");
+         Advance(app, 0.3f);
+         TapPath(app, "Canvas/SettingPopup/Panel/HowToPlayButton");
+         Advance(app, 0.5f);
+       }},
+      {"shop", "the shop from the home screen",
+       [](GameApp& app) {
+         Advance(app, 0.5f);
+         TapPath(app, "Canvas/HomeScreen/ShopButton");
+         Advance(app, 0.5f);
+       }},
+      {"video_offer", "the offer to skip the lost level by a video",
+       [](GameApp& app) {
+         StartLevel(app, 2);
+         app.Game().grid->OnGameOver();
+         Advance(app, 0.3f);
+         ScreenParams p;
+         p.Add("text", std::string("Watch video to get skip level"));
+         p.Add("finishCallback", std::function<void(bool)>());
+         p.Add("cancelCallback", std::function<void()>());
+         app.Game().ui->OpenScreen(app.Game().ui->popupvideo, std::move(p), true);
+         Advance(app, 0.5f);
+       }},
+      {"confirm", "the message popup: a cleared level cannot be skipped",
+       [](GameApp& app) {
+         SomeProgress(app, 4);
+         StartLevel(app, 2);
+         Pause(app);
+         TapPath(app, "Canvas/PausePopup/Panel/SkipButton");
+         Advance(app, 0.5f);
        }},
   };
   return states;

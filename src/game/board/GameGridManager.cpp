@@ -50,4 +50,5 @@ void GameGridManager::VisitRefs(RefVisitor& v) {
   v("coinTargetPos", coinTargetPos);
   v("fairyParent", fairyParent);
   v("effectHit", effectHit);
+  v("pathTrail", pathTrail, true);
 }

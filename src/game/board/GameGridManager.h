@@ -33,6 +33,8 @@ class GameGridManager : public Singleton<GameGridManager> {
   SceneObject* coinTargetPos = nullptr;
   SceneObject* fairyParent = nullptr;
   SceneObject* effectHit = nullptr;
+  // The fading line a match leaves along its path; may be absent.
+  SceneObject* pathTrail = nullptr;
   float nodeW = 0;
   float nodeH = 0;
   float nodeScale = 0;
@@ -113,6 +115,8 @@ class GameGridManager : public Singleton<GameGridManager> {
   // The removal animation: node1 slides along the path onto node2.
   void DrawLine(const std::vector<Node*>& path, Node* node1, Node* node2);
   void InitEffect(Node* node, int coin);
+  // Lays the trail along the legs of a path (its corners, both tiles included).
+  void ShowPathTrail(const std::vector<Node*>& corners, float slideTime);
   void InitFairy(Node* node);
   // Takes a single tile off without animation (the remove-pair help).
   void DestroyItem(Node* node, int coin, bool showHitEffect);

@@ -24,6 +24,12 @@ void Node::OnClick() {
 
 void Node::OnSelected(bool _selected) {
   if (selectedObj) selectedObj->SetActive(_selected);
+  // A selected tile lifts a little off the board.
+  if (nodeParent) {
+    nodeParent->localPosition.y = _selected ? kSelectedLift : 0;
+    const float s = _selected ? 1.06f : 1.0f;
+    nodeParent->localScale = Vector3(s, s, 1);
+  }
   if (spriteData && spriteData->listSprite.size() >= 2 && imgItem)
     imgItem->sprite = _selected ? spriteData->SelectedSprite() : spriteData->NormalSprite();
 }

@@ -38,6 +38,7 @@ class Node : public Component {
   void SetSelectedCallback(std::function<void(Node*)> _callback) { onSelected = std::move(_callback); }
   void OnClick();
   void OnSelected(bool _selected);
+  static constexpr float kSelectedLift = 6;  // canvas units at the template's size
   void SetNodeType(NODE_TYPE _type);
   void SetType(int _type);
   void OnShowSuggest(bool _show);

@@ -2,6 +2,7 @@
 // slide along the path, the effects at the removed tile, and the settling of
 // the board before the next move.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_set>
 
@@ -16,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/TileEffects.h"
 
 namespace {
 // One removal in flight: node1 visits the legs in turn and lands on node2.
@@ -58,6 +60,9 @@ void GameGridManager::OnSelectNode(Node* node) {
   }
   if (!CheckMatch(node1Selected, node)) {
     PlaySound(&AudioManager::soundConnectFail);
+    for (Node* n : {node1Selected, node})
+      if (n->nodeParent)
+        if (TileShake* shake = n->nodeParent->GetComponent<TileShake>()) shake->Play();
     MoveSelection(node1Selected, node);
     return;
   }
@@ -113,8 +118,9 @@ void GameGridManager::DrawLine(const std::vector<Node*>& path, Node* node1, Node
   }
   anim->legTime = anim->legs.size() == 1 ? kStraightSlideTime : kLegSlideTime;
 
+  ShowPathTrail(corners, anim->legTime * static_cast<float>(anim->legs.size()));
   SceneObject* moving = node1->sceneObject();
-  moving->SetAsLastSibling();  // drawn above the other cells
+  moving->SetAsLastSibling();  // drawn above the other cells and the trail
 
   auto slide = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> weakSlide = slide;
@@ -134,6 +140,24 @@ void GameGridManager::DrawLine(const std::vector<Node*>& path, Node* node1, Node
   };
   // Each leg's callback keeps the chain alive until the last one has run.
   (*slide)();
+}
+
+void GameGridManager::ShowPathTrail(const std::vector<Node*>& corners, float slideTime) {
+  if (!pathTrail || corners.size() < 2) return;
+  SceneObject* parent = corners.front()->sceneObject()->parent();
+  const float thick = nodeW * 0.22f;
+  auto lay = [&](Vector3 centre, Vector2 size) {
+    SceneObject* piece = Instantiate(pathTrail, parent);
+    piece->localPosition = centre;
+    piece->size = size;
+    piece->SetActive(true);
+    // Seen for the whole slide, then gone softly.
+    if (FadeOut* fade = piece->GetComponent<FadeOut>()) fade->hold = slideTime;
+  };
+  for (size_t i = 0; i + 1 < corners.size(); ++i) {
+    const Vector3 a = corners[i]->mapPos, b = corners[i + 1]->mapPos;
+    lay((a + b) * 0.5f, Vector2(std::abs(b.x - a.x) + thick, std::abs(b.y - a.y) + thick));
+  }
 }
 
 void GameGridManager::SpawnHitEffect(Node* node) {

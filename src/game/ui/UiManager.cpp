@@ -2,6 +2,11 @@
 
 #include "engine/SceneObject.h"
 #include "game/ads/RewardAdManager.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/HomeScreen.h"
+#include "game/ui/ShopPopup.h"
+#include "game/ui/WinScreen.h"
 
 void UiManager::OpenScreen(ScreenBase* _screen, std::optional<ScreenParams> _param, bool _setOnTop) {
   if (!_screen) return;
@@ -39,6 +44,46 @@ void UiManager::ShowHowToPlay() { OpenScreen(howtoplay, std::nullopt, true); }
 
 void UiManager::onStart() {
   if (homeScreen) OpenScreen(homeScreen, std::nullopt, true);
+}
+
+bool UiManager::OnBackKey() {
+  // The front screen: the open one drawn last among the manager's screens.
+  ScreenBase* front = nullptr;
+  for (ScreenBase* s : {homeScreen, selectLevelScreen, winPopup, losePopup, pausePopup, settingPopup, popupvideo,
+                        spinScreen, shopScreen, static_cast<ScreenBase*>(confirmPopup), howtoplay}) {
+    if (!s || !s->sceneObject()->activeInHierarchy()) continue;
+    if (!front || (s->sceneObject()->parent() == front->sceneObject()->parent() &&
+                   s->sceneObject()->GetSiblingIndex() > front->sceneObject()->GetSiblingIndex()))
+      front = s;
+  }
+  if (!front) {
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->IsInGamePlay) return false;
+    game->OnPause();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayClickSound();
+    return true;
+  }
+  if (front == confirmPopup) {
+    if (confirmPopup->cancelButton && confirmPopup->cancelButton->activeSelf())
+      confirmPopup->OnClickCancel();
+    else
+      confirmPopup->OnClickOK();
+  } else if (auto* video = dynamic_cast<ConfirmVideo*>(front)) {
+    video->OnClickCancel();
+  } else if (auto* how = dynamic_cast<HowToPlay*>(front)) {
+    how->OnClickClose();
+  } else if (auto* settings = dynamic_cast<SettingScreen*>(front)) {
+    settings->OnClickQuit();
+  } else if (auto* pause = dynamic_cast<PauseScreen*>(front)) {
+    pause->OnClickContinue();
+  } else if (auto* select = dynamic_cast<SelectLevelScreen*>(front)) {
+    select->OnClickBack();
+  } else if (front == shopScreen || front == spinScreen) {
+    front->Close();
+  } else {
+    return false;  // home and the result screens wait for a choice
+  }
+  return true;
 }
 
 void UiManager::OnShowShop(std::function<void()> _closeCallback) {

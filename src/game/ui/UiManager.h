@@ -43,6 +43,11 @@ class UiManager : public Singleton<UiManager> {
   void OnShowShop(std::function<void()> _closeCallback);
   void ShowHowToPlay();
 
+  // The back key (Esc, a phone's back): the screen in front closes as its
+  // own close or cancel button would, or the level in play pauses. False
+  // when there is nothing to go back from (home, a result screen).
+  bool OnBackKey();
+
   // Opens the home screen, the only screen open at start.
   void onStart() override;
 

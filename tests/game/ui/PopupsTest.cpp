@@ -154,3 +154,28 @@ TEST_F(PopupsTest, HowToPlayOpensOverPauseAndSettingsAndCloses) {
   EXPECT_FALSE(Open(ui().howtoplay));
   EXPECT_TRUE(Open(ui().pausePopup));
 }
+
+TEST_F(PopupsTest, BackKeyClosesTheFrontScreenOrPausesThePlay) {
+  EXPECT_FALSE(ui().OnBackKey()) << "nothing to go back from on home";
+  Tap("HomeScreen/SettingsButton");
+  Tap("SettingPopup/Panel/HowToPlayButton");
+  EXPECT_TRUE(ui().OnBackKey());
+  EXPECT_FALSE(Open(ui().howtoplay)) << "the front one goes first";
+  EXPECT_TRUE(Open(ui().settingPopup));
+  EXPECT_TRUE(ui().OnBackKey());
+  EXPECT_FALSE(Open(ui().settingPopup));
+
+  int cancels = 0;
+  ui().ShowConfirmPopup("Sure?", "Really", nullptr, [&] { ++cancels; }, true);
+  EXPECT_TRUE(ui().OnBackKey());
+  EXPECT_EQ(cancels, 1) << "a yes/no popup is answered no";
+
+  Tap("HomeScreen/PlayButton");
+  EXPECT_TRUE(ui().OnBackKey());
+  EXPECT_TRUE(Open(ui().pausePopup));
+  EXPECT_TRUE(ui().OnBackKey());
+  EXPECT_FALSE(Open(ui().pausePopup)) << "back from pause continues";
+  grid().OnGameOver();
+  EXPECT_FALSE(ui().OnBackKey()) << "the lose screen waits for a choice";
+  EXPECT_TRUE(Open(ui().losePopup));
+}
