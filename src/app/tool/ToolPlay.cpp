@@ -1,5 +1,6 @@
 // pathpair-tool play: the whole game flow without a window, on simulated
 // frames, with a player that taps the pairs the move search finds.
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <iomanip>
@@ -30,6 +31,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kTapDelay = 0.4f;  // a quick human between two taps
 // A level that has not ended after this much simulated time is stuck.
 constexpr double kLevelTimeLimit = 900.0;
+// A level not won is tried again this many times in all before the run ends.
+constexpr int kTriesPerLevel = 3;
 
 volatile std::sig_atomic_t g_quitRequested = 0;
 extern "C" void OnQuitSignal(int) { g_quitRequested = 1; }
@@ -50,6 +53,8 @@ struct Options {
   std::optional<std::pair<int, int>> levels;
   std::optional<std::string> dataDir;
   bool useHelps = false;
+  std::optional<int64_t> count;
+  bool moves = false;
 };
 
 // Nullopt after writing the one line about the first bad option.
@@ -78,6 +83,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
       o.levels = {static_cast<int>(from), static_cast<int>(to)};
     } else if (a == "--use-helps") {
       o.useHelps = true;
+    } else if (a == "--count") {
+      const std::string* v = value();
+      int64_t n = 0;
+      if (!v || !ParseInt(*v, n) || n < 1 || n > 1000000000) {
+        err << "pathpair-tool play: --count needs a whole number from 1 to 1000000000\n";
+        return std::nullopt;
+      }
+      o.count = n;
+    } else if (a == "--moves") {
+      o.moves = true;
     } else if (a == "--data-dir") {
       const std::string* v = value();
       if (!v || v->empty()) {
@@ -207,12 +222,17 @@ void ReportInventory(GameScene& g, bool useHelps, const HelpStats& stats, std::o
 }
 // ---
 
-LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpStats) {
+// The active tiles of the board.
+size_t TilesLeft(GameGridManager& grid) { return grid.GetListActiveItem().size(); }
+
+LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpStats, std::ostream* moves) {
   LevelResult r;
-  const size_t openedBefore = g.ui->listOpened.size();
+  const size_t openedBefore = g.ui->openedCount;
   g.game->InitLevel(level, false);
   GameGridManager& grid = *g.grid;
   Node* secondTap = nullptr;
+  bool moving = false;  // a match was accepted and the board has not settled yet
+  int settled = 0;
   double now = 0, nextTap = kTapDelay;
   LevelHelps helps;
 
@@ -220,9 +240,22 @@ LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpSta
     if (g_quitRequested) return r;
     g.scene->Tick(kFrame);
 
+    // What the player saw settle is what the store holds now.
+    if (moving && !grid.isLockInput) {
+      moving = false;
+      ++settled;
+      if (moves) {
+        const int clock = grid.cooldownTimer ? grid.cooldownTimer->GetCurrentTimeInt() : 0;
+        *moves << "level " << level << " move " << settled << ": score " << grid.score << " clock " << clock
+               << " tiles " << TilesLeft(grid) << "\n"
+               << std::flush;
+      }
+    }
+
     // The result screen names the outcome (the win screen 1.5 s after the
     // last pair, the lose screen at once).
-    for (size_t i = openedBefore; i < g.ui->listOpened.size(); ++i) {
+    const size_t fresh = std::min(g.ui->openedCount - openedBefore, g.ui->listOpened.size());
+    for (size_t i = g.ui->listOpened.size() - fresh; i < g.ui->listOpened.size(); ++i) {
       const auto& opened = g.ui->listOpened[i];
       if ((opened.screen != g.ui->winPopup && opened.screen != g.ui->losePopup) || !opened.param) continue;
       r.finished = true;
@@ -243,6 +276,7 @@ LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpSta
 
     if (secondTap) {
       if (secondTap->type >= 0) secondTap->OnClick();
+      moving = grid.isLockInput;
       secondTap = nullptr;
     } else if (useHelps && HelpTurn(g, helps, helpStats)) {
     } else {
@@ -310,12 +344,33 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     auto game = BuildGameScene(std::move(catalogue));
     // Where the player stands: a later run goes on from the current level,
     // resuming a level left in progress.
-    const int from = options->levels ? options->levels->first : game->levels->GetCurrentLevel();
+    const int current = game->levels->GetCurrentLevel();
+    const int from = options->levels ? options->levels->first : current;
     const int to = options->levels ? options->levels->second : levelCount;
     int played = 0, won = 0, lost = 0, stuck = 0, totalScore = 0, totalStars = 0, coins = 0;
     HelpStats helpStats;
-    for (int level = from; level <= to; ++level) {
-      LevelResult r = PlayLevel(*game, level, options->useHelps, helpStats);
+    int level = from, lossesInARow = 0;
+    std::ostream* moves = options->moves ? &out : nullptr;
+    for (;;) {
+      if (options->count ? played >= *options->count : level > to) break;
+      // A soak goes round again from the start once the end is reached:
+      // every level is a replay by then.
+      if (level > to) level = options->levels ? from : 1;
+      // The player can only start a level they have reached.
+      if (const int reached = game->levels->GetCurrentLevel(); level > reached) {
+        err << "pathpair-tool play: level " << level << " is not reached yet (the current level is " << reached
+            << "); a player cannot start it\n";
+        status = kExitBadInput;
+        break;
+      }
+      if (!game->levels->IsLevelAvailable(level)) {
+        err << "pathpair-tool play: level " << level << " is unavailable (its level file could not be read)\n";
+        status = kExitFaults;
+        break;
+      }
+      // A soak deals every level from a seed of its own.
+      if (options->count) Random::InitState(options->seed.value_or(1) + static_cast<uint64_t>(played));
+      LevelResult r = PlayLevel(*game, level, options->useHelps, helpStats, moves);
       if (!r.finished) {
         if (g_quitRequested) {
           // As when the game is closed: the level in progress is kept.
@@ -328,26 +383,35 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         break;
       }
+      ++played;
       if (r.stuck) {
-        ++played;
         ++stuck;
         out << "level " << level << ": stuck, no joinable pair before the first match (score " << r.score
             << ", matches " << r.matches << ")\n"
             << std::flush;
+      } else {
+        // The win screen pays what the level earned.
+        if (r.won && r.coins > 0) game->inventory->UpdateItem(ITEM_TYPE::COIN, r.coins, false);
+        (r.won ? won : lost) += 1;
+        totalScore += r.score;
+        totalStars += r.stars;
+        coins += r.coins;
+        std::ostringstream line;
+        line << "level " << level << ": " << (r.won ? "win" : "lose") << " score " << r.score << " stars "
+             << r.stars << " matches " << r.matches << " reshuffles " << r.reshuffles << " seconds " << std::fixed
+             << std::setprecision(1) << r.secondsUsed << "\n";
+        out << line.str() << std::flush;
+      }
+      if (r.won) {
+        ++level;
+        lossesInARow = 0;
         continue;
       }
-      // The win screen pays what the level earned.
-      if (r.won && r.coins > 0) game->inventory->UpdateItem(ITEM_TYPE::COIN, r.coins, false);
-      ++played;
-      (r.won ? won : lost) += 1;
-      totalScore += r.score;
-      totalStars += r.stars;
-      coins += r.coins;
-      std::ostringstream line;
-      line << "level " << level << ": " << (r.won ? "win" : "lose") << " score " << r.score << " stars " << r.stars
-           << " matches " << r.matches << " reshuffles " << r.reshuffles << " seconds " << std::fixed
-           << std::setprecision(1) << r.secondsUsed << "\n";
-      out << line.str() << std::flush;
+      // A level not won is played again, as a player would; never skipped.
+      if (++lossesInARow >= kTriesPerLevel) {
+        out << "level " << level << ": not won in " << kTriesPerLevel << " tries; the run ends here\n";
+        break;
+      }
     }
     out << "played " << played << " levels: " << won << " won, " << lost << " lost, " << stuck << " stuck, score " << totalScore
         << ", stars " << totalStars << ", coins earned " << coins << ", current level "
@@ -362,14 +426,23 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }
 
 const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win or loss, on the real store",
-                           "usage: pathpair-tool play [--seed N] [--levels A-B] [--data-dir DIR] [--use-helps]\n\n"
+                           "usage: pathpair-tool play [--seed N] [--levels A-B] [--count N] [--moves] [--use-helps]\n"
+                           "                          [--data-dir DIR]\n\n"
                            "Runs the whole game flow without a window, 60 simulated frames a second:\n"
                            "for each level in turn the level is started (a level left in progress is\n"
                            "resumed), then a player taps the pairs the move search finds, 0.4 s apart,\n"
                            "until the level is won or lost. Progress is kept in the preference store of\n"
-                           "the data directory, so a later run goes on where this one stopped.\n\n"
+                           "the data directory, so a later run goes on where this one stopped.\n"
+                           "The player plays as a player can: a level above the current level is refused\n"
+                           "(exit status 2), and a level not won is played again, up to 3 tries in all,\n"
+                           "after which the run ends; a level is never skipped.\n\n"
                            "  --seed N        seed of the random generator (default 1)\n"
                            "  --levels A-B    the levels to play (default: the current level to the last)\n"
+                           "  --count N       play N levels in all (a soak): on to the last level, then\n"
+                           "                  over again from level 1 (or the range over and over) as\n"
+                           "                  replays; each level dealt from its own seed (seed, seed+1, ...)\n"
+                           "  --moves         also print a line for every move once the board has settled:\n"
+                           "                  level L move M: score S clock T tiles K (what the store holds)\n"
                            "  --data-dir DIR  the data directory (default: the player's own)\n"
                            "  --use-helps     the player also uses helps: a show-a-move help at the start\n"
                            "                  of each level (then takes the pair it shows) and a remove-a-pair\n"
@@ -380,8 +453,9 @@ const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win 
                            "(R: automatic reshuffles of a dead board, T: seconds of the level clock used),\n"
                            "A level whose board has no joinable pair before its first match (so its\n"
                            "clock never starts) is reported as stuck. Then a summary line, the counts of the\n"
-                           "inventory and, with --use-helps, the helps used and bought. SIGINT or SIGTERM stops it as closing the game would:\n"
-                           "the level in progress is saved (exit status 130).\n"
-                           "Exit status 2 on a bad option or a data directory whose store cannot be used.\n",
+                           "inventory and, with --use-helps, the helps used and bought. SIGINT or SIGTERM\n"
+                           "stops it as closing the game would: the level in progress is saved (exit status 130).\n"
+                           "Exit status 2 on a bad option, a data directory whose store cannot be used or a\n"
+                           "level not reached yet; 1 when a level is unavailable or does not end.\n",
                            &RunPlay}};
 }  // namespace

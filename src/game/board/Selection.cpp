@@ -219,6 +219,7 @@ Routine GameGridManager::CheckMove() {
         if (!clocksHeldElsewhere) EventManager::SendSimpleEvent(Events::ContinueTimer);
         clocksHeldElsewhere = false;
         isLockInput = false;
+        if (GameManager* game = GameManager::Instance()) game->OnMoveSettled();
         co_return;
       case MoveSearchStep::Reshuffled: co_await EndOfFrame(); break;
     }

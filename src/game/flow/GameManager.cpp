@@ -94,6 +94,10 @@ void GameManager::SaveCurrentLevel() {
   LevelManager::Instance()->SaveLevelData(gameGrid->GetLevelDataToSave());
 }
 
+void GameManager::OnMoveSettled() {
+  if (IsInGamePlay) SaveCurrentLevel();
+}
+
 void GameManager::onAppPause(bool pause) {
   if (pause && IsInGamePlay) SaveCurrentLevel();
 }

@@ -27,6 +27,10 @@ class GameManager : public Singleton<GameManager> {
   void OnSkip();
   void ContinuePlayOnVideo(float _time);
   void SaveCurrentLevel();
+  // The board has settled after a move: the level in progress is stored as
+  // the quit path stores it, so a kill or a power cut loses nothing the
+  // player saw settle.
+  void OnMoveSettled();
   void OnPause();
   void ShowShopInGame();
   void OnCloseShop();

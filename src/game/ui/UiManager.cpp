@@ -10,7 +10,9 @@
 
 void UiManager::OpenScreen(ScreenBase* _screen, std::optional<ScreenParams> _param, bool _setOnTop) {
   if (!_screen) return;
+  if (listOpened.size() >= kOpenedKept) listOpened.erase(listOpened.begin(), listOpened.begin() + kOpenedKept / 2);
   listOpened.push_back({_screen, _param});
+  ++openedCount;
   _screen->Open(std::move(_param));
   if (_setOnTop) _screen->sceneObject()->SetAsLastSibling();
 }

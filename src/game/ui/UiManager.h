@@ -30,7 +30,11 @@ class UiManager : public Singleton<UiManager> {
     ScreenBase* screen = nullptr;
     std::optional<ScreenParams> param;
   };
+  // The latest openings, oldest first: at most kOpenedKept, so a long session
+  // does not grow it without end. openedCount counts every opening ever.
   std::vector<OpenedScreen> listOpened;
+  size_t openedCount = 0;
+  static constexpr size_t kOpenedKept = 64;
 
   void OpenScreen(ScreenBase* _screen, std::optional<ScreenParams> _param, bool _setOnTop);
   void CloseScreen(ScreenBase* _screen);

@@ -8,14 +8,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "app/tool/ToolCommand.h"
+#include "content/GameScene.h"
+#include "content/LevelCatalog.h"
+#include "engine/Json.h"
+#include "engine/Prefs.h"
 #include "engine/SqlitePrefs.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SavedRecords.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -24,7 +33,8 @@ TEST(ToolPlayTest, BadOptionsGiveOneLineAndStatusTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--seed"},          {"--seed", "x"},      {"--seed", "-3"},  {"--levels", "3"},
       {"--levels", "0-2"}, {"--levels", "5-2"},  {"--levels", "a-b"}, {"--levels", "1-99999"},
-      {"--data-dir"},      {"--data-dir", ""},   {"--fast"},
+      {"--data-dir"},      {"--data-dir", ""},   {"--fast"},        {"--count"},
+      {"--count", "0"},    {"--count", "x"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"play"};
@@ -85,6 +95,101 @@ TEST(ToolPlayTest, ASecondRunGoesOnFromTheCurrentLevel) {
   fs::remove_all(assets);
 }
 
+// The player plays as a player can: a level above the current one is
+// refused, and nothing of the store changes.
+TEST(ToolPlayTest, ALevelNotReachedYetIsRefused) {
+  struct Case {
+    const char* name;
+    int current;  // 0: a fresh store
+    const char* levels;
+  };
+  const Case cases[] = {{"fresh store", 0, "14-16"}, {"at level 33 with its board in progress", 33, "40-40"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = FreshDir("pp_play_unreached");
+    std::string before;
+    if (c.current) {
+      std::string error;
+      auto previous = Prefs::Use(SqlitePrefs::Open(dir, error));
+      {
+        auto game = BuildGameScene(LoadLevelCatalog(DefaultLevelIndexPath()));
+        game->levels->SaveCurrentLevel(c.current);
+        game->game->InitLevel(c.current, false);
+        game->game->SaveCurrentLevel();
+        before = Prefs::GetString("CURRENT_LEVEL_DATA11111");
+      }
+      Prefs::Use(std::move(previous));
+      ASSERT_FALSE(before.empty());
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunTool({"play", "--data-dir", dir.string(), "--levels", c.levels}, out, err), kExitBadInput);
+    EXPECT_EQ(err.str(), "pathpair-tool play: level " + std::string(c.levels).substr(0, 2) +
+                             " is not reached yet (the current level is " + std::to_string(c.current ? c.current : 1) +
+                             "); a player cannot start it\n");
+    EXPECT_NE(out.str().find("played 0 levels"), std::string::npos) << out.str();
+    std::string error;
+    auto store = SqlitePrefs::Open(dir, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetInt("CURRENT_LEVEL11111", 1), c.current ? c.current : 1);
+    EXPECT_EQ(store->GetString("CURRENT_LEVEL_DATA11111", ""), before) << "the level in progress is kept";
+    EXPECT_FALSE(store->HasKey("FINISHED_LEVEL_DATA11111" + std::to_string(c.current)));
+    store.reset();
+    fs::remove_all(dir);
+  }
+}
+
+// A level not won is played again, and after three tries the run ends; the
+// next level is never played in its place.
+TEST(ToolPlayTest, ALostLevelIsPlayedAgainNeverSkipped) {
+  const fs::path dir = FreshDir("pp_play_lost");
+  const fs::path assets = FreshDir("pp_play_lost_assets");
+  fs::create_directories(assets / "levels");
+  std::ofstream(assets / "levels" / "index.json") << R"(["level_001.json","level_002.json"])";
+  Json hard = Json::parse(std::ifstream(fs::path(PATHPAIR_ASSET_DIR) / "levels" / "level_001.json"));
+  hard["time"] = 1;  // gone before the third tap
+  std::ofstream(assets / "levels" / "level_001.json") << hard.dump();
+  fs::copy_file(fs::path(PATHPAIR_ASSET_DIR) / "levels" / "level_002.json", assets / "levels" / "level_002.json");
+  setenv("PATHPAIR_ASSETS", assets.c_str(), 1);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunTool({"play", "--data-dir", dir.string(), "--levels", "1-2"}, out, err), kExitOk) << err.str();
+  unsetenv("PATHPAIR_ASSETS");
+  const std::string text = out.str();
+  size_t losses = 0;
+  for (size_t at = 0; (at = text.find("level 1: lose", at)) != std::string::npos; ++at) ++losses;
+  EXPECT_EQ(losses, 3u) << text;
+  EXPECT_NE(text.find("level 1: not won in 3 tries; the run ends here"), std::string::npos) << text;
+  EXPECT_EQ(text.find("level 2: "), std::string::npos) << text;
+  EXPECT_NE(text.find("current level 1\n"), std::string::npos) << text;
+  fs::remove_all(dir);
+  fs::remove_all(assets);
+}
+
+// A short soak: round the catalogue and into replays on one store, every
+// level ending, none stuck.
+TEST(ToolPlayTest, ASoakGoesRoundTheCatalogueIntoReplays) {
+  const fs::path dir = FreshDir("pp_play_soak");
+  const fs::path assets = FreshDir("pp_play_soak_assets");
+  fs::create_directories(assets / "levels");
+  std::ofstream(assets / "levels" / "index.json") << R"(["level_001.json","level_002.json","level_003.json"])";
+  for (const char* name : {"level_001.json", "level_002.json", "level_003.json"})
+    fs::copy_file(fs::path(PATHPAIR_ASSET_DIR) / "levels" / name, assets / "levels" / name);
+  setenv("PATHPAIR_ASSETS", assets.c_str(), 1);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunTool({"play", "--data-dir", dir.string(), "--count", "12"}, out, err), kExitOk) << err.str();
+  unsetenv("PATHPAIR_ASSETS");
+  const std::string text = out.str();
+  EXPECT_NE(text.find("played 12 levels: 12 won, 0 lost, 0 stuck"), std::string::npos) << text;
+  EXPECT_NE(text.find("current level 3\n"), std::string::npos) << text;
+  // Levels 1, 2, 3, then 1, 2, 3 again as replays, four times round.
+  std::vector<int> order;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (int level = 0; std::sscanf(line.c_str(), "level %d: win", &level) == 1) order.push_back(level);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}));
+  fs::remove_all(dir);
+  fs::remove_all(assets);
+}
+
 // Integrity of the store file and its current level, read the way the game
 // reads it.
 int CheckedCurrentLevel(const fs::path& dir) {
@@ -106,14 +211,15 @@ int CheckedCurrentLevel(const fs::path& dir) {
   return store ? store->GetInt("CURRENT_LEVEL11111", 1) : -1;
 }
 
-// Runs the tool on `dir`; with killAfterMs >= 0 it is killed (SIGKILL) that
-// many milliseconds after its start. Returns the wait status.
-int RunToolQuietly(const fs::path& dir, const std::string& seed, int killAfterMs) {
+// Runs the tool on `dir`, its output (with a line per settled move) into
+// `outFile`; with killAfterMs >= 0 it is killed (SIGKILL) that many
+// milliseconds after its start. Returns the wait status.
+int RunToolQuietly(const fs::path& dir, const std::string& seed, int killAfterMs, const fs::path& outFile) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (!freopen("/dev/null", "w", stdout)) _exit(126);
+    if (!freopen(outFile.c_str(), "w", stdout)) _exit(126);
     execl(PATHPAIR_TOOL_PATH, PATHPAIR_TOOL_PATH, "play", "--data-dir", dir.c_str(), "--seed", seed.c_str(),
-          static_cast<char*>(nullptr));
+          "--moves", static_cast<char*>(nullptr));
     _exit(127);
   }
   EXPECT_GT(pid, 0);
@@ -142,24 +248,89 @@ TEST(ToolPlayTest, TheAutoplayWinsEveryCatalogueLevel) {
   fs::remove_all(dir);
 }
 
+// The last move a killed run saw settle, unless its level ended after it.
+struct Settled {
+  int level = 0, score = 0, clock = 0, tiles = 0;
+};
+std::optional<Settled> LastSettledMove(const fs::path& outFile) {
+  std::ifstream in(outFile);
+  std::optional<Settled> last;
+  for (std::string line; std::getline(in, line);) {
+    Settled m;
+    int move = 0;
+    if (std::sscanf(line.c_str(), "level %d move %d: score %d clock %d tiles %d", &m.level, &move, &m.score, &m.clock,
+                    &m.tiles) == 5)
+      last = m;
+    else if (line.rfind("level ", 0) == 0)
+      last.reset();  // the level ended (or stopped)
+  }
+  return last;
+}
+
+// The stored level in progress, as the game reads it.
+std::optional<SaveableMap> StoredLevelInProgress(const fs::path& dir) {
+  std::string error;
+  auto store = SqlitePrefs::Open(dir, error);
+  if (!store) return std::nullopt;
+  const std::string text = store->GetString("CURRENT_LEVEL_DATA11111", "");
+  if (text.empty()) return std::nullopt;
+  std::string fault;
+  auto map = ParseBoardMap(text, fault);
+  EXPECT_TRUE(map) << fault;
+  return map;
+}
+
+int TilesOf(const SaveableMap& map) {
+  int n = 0;
+  for (const NodeSaveable& cell : *map.listNode) n += cell.nodeType == NODE_TYPE::NORMAL && cell.valueType >= 0;
+  return n;
+}
+
 TEST(ToolPlayTest, KilledRunsNeverDamageTheStoreNorLoseProgress) {
   const fs::path dir = FreshDir("pp_play_kill");
+  const fs::path outFile = FreshDir("pp_play_kill_out");
   // Kill moments spread over the first one and a half seconds of each run: a
   // run resumes where the last stopped, so together they cross many levels,
   // saves of boards in progress and finished records.
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> delayMs(1, 1500);
-  int current = 1;
+  const int lastLevel = static_cast<int>(LoadLevelCatalog(DefaultLevelIndexPath()).size());
+  int current = 1, resumable = 0;
   for (int round = 0; round < 15; ++round) {
-    const int status = RunToolQuietly(dir, std::to_string(round), delayMs(rng));
+    const int status = RunToolQuietly(dir, std::to_string(round), delayMs(rng), outFile);
     ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the run failed before the kill";
 
     const int now = CheckedCurrentLevel(dir);
     EXPECT_GE(now, current) << "kill " << round << " took the current level back";
     current = now;
+
+    // A restart resumes the board as the player last saw it settle: the
+    // store holds that move (or, killed between the save and its line, the
+    // next one), with its score and clock.
+    const std::optional<Settled> seen = LastSettledMove(outFile);
+    if (!seen) continue;
+    const std::optional<SaveableMap> stored = StoredLevelInProgress(dir);
+    if (!stored) {
+      // Only a win (clearing it) may have come after that move.
+      EXPECT_TRUE(now > seen->level || (now == lastLevel && seen->level == lastLevel))
+          << "kill " << round << ": the settled board of level " << seen->level
+          << " was not stored, and the level was not won";
+      continue;
+    }
+    ++resumable;
+    EXPECT_EQ(stored->levelID, seen->level) << "kill " << round;
+    if (TilesOf(*stored) == seen->tiles) {
+      EXPECT_EQ(stored->score, seen->score) << "kill " << round;
+      EXPECT_EQ(stored->time, seen->clock) << "kill " << round;
+    } else {
+      EXPECT_LT(TilesOf(*stored), seen->tiles) << "kill " << round << ": the stored board is older than the last move";
+      EXPECT_GE(stored->score, seen->score) << "kill " << round;
+    }
   }
   EXPECT_GT(current, 1) << "the runs must have made progress for the check to mean anything";
+  EXPECT_GT(resumable, 0) << "some kill must have met a level in progress";
   fs::remove_all(dir);
+  fs::remove(outFile);
 }
 
 }  // namespace

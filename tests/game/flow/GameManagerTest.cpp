@@ -53,6 +53,40 @@ TEST_F(GameManagerTest, RestartResumesTheSavedBoardScoreAndClock) {
   EXPECT_FALSE(game().GameStated);
 }
 
+// Killed mid-level without a pause or a quit: the board as it last settled,
+// with its score and clock, is what a restart resumes. Nothing is stored mid-
+// move, nor during a replay.
+TEST_F(GameManagerTest, EverySettledMoveIsStoredSoAKillLosesNothing) {
+  game().InitLevel(1, false);
+  std::vector<Node*> pair = grid().GetCoupleCanMatch(false);
+  ASSERT_EQ(pair.size(), 2u);
+  pair[0]->OnClick();
+  pair[1]->OnClick();
+  ASSERT_TRUE(grid().isLockInput);
+  while (grid().isLockInput) {
+    EXPECT_FALSE(levels().LoadLevelData()) << "nothing is stored mid-move";
+    Tick(1.0f / 60);
+  }
+  const std::vector<std::string> rows = RowsFromBoard(grid());
+  const int score = grid().score;
+  const int clockAtSettle = clock().GetCurrentTimeInt();
+  ASSERT_GT(score, 0);
+  Tick(3);  // the clock runs on; no further move
+
+  Build();  // killed: no pause, no quit
+  game().InitLevel(levels().GetCurrentLevel(), false);
+  EXPECT_EQ(RowsFromBoard(grid()), rows);
+  EXPECT_EQ(grid().score, score);
+  EXPECT_FLOAT_EQ(clock().currentTime, static_cast<float>(clockAtSettle));
+
+  // A replay's moves never overwrite the level in progress.
+  const std::string stored = Prefs::GetString("CURRENT_LEVEL_DATA11111");
+  levels().SaveCurrentLevel(3);
+  game().InitLevel(2, false);
+  PlayOneMatch();
+  EXPECT_EQ(Prefs::GetString("CURRENT_LEVEL_DATA11111"), stored);
+}
+
 TEST_F(GameManagerTest, QuitSavesOnlyDuringALevel) {
   game_->scene->AppQuit();
   EXPECT_FALSE(levels().LoadLevelData()) << "nothing is in play yet";
