@@ -1,6 +1,7 @@
 // pathpair-tool gravity: one gravity step of a board file's own rule, printed
 // as the saved map of the board afterwards; bad files give one line and 2.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,8 @@ using namespace gravity_test;
 namespace {
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::path(testing::TempDir()) / ("gravity_tool_" + name)).string();
+  // The process id keeps runs of the suite side by side apart.
+  return (std::filesystem::path(testing::TempDir()) / ("gravity_tool_" + std::to_string(getpid()) + "_" + name)).string();
 }
 
 std::string WriteFile(const std::string& name, const std::string& text) {
