@@ -373,6 +373,13 @@ FairiesFile ReadFairiesFile(const std::string& path) {
     const int index = static_cast<int>(i);
     const Json& rec = (*list)[i];
     CheckRecord(rec, "fairyItemDatas[" + std::to_string(i) + "]", "a fairy", FairyFields(), index, file.faults);
+    // A locked fairy the shop sells for coins at no price would be free.
+    const bool locked = !rec.contains("isLockByDefault") || rec["isLockByDefault"] == true;
+    const bool byVideo = rec.contains("unlockByVideoAds") && rec["unlockByVideoAds"] == true;
+    const bool inShop = rec.contains("showInShop") && rec["showInShop"] == true;
+    if (!HasFaults(file.faults, index) && locked && !byVideo && inShop && rec.value("coinToUnlock", 0) == 0)
+      file.faults.push_back({index, "fairyItemDatas[" + std::to_string(i) +
+                                        "].coinToUnlock: a locked fairy sold for coins needs a price above 0"});
     if (HasFaults(file.faults, index)) continue;
     FairyRecord r;
     r.data = std::make_shared<FairyItemData>();

@@ -1,58 +1,67 @@
 #include "content/EconomyScene.h"
 
+#include <string>
+
+#include "content/Screens.h"
+#include "content/UiKit.h"
 #include "engine/Visuals.h"
 #include "game/economy/FairyManager.h"
 #include "game/economy/FairyShop.h"
 #include "game/economy/HelpButton.h"
+#include "game/economy/InventoryManager.h"
+#include "game/economy/Spin.h"
+#include "game/ui/UiManager.h"
+
+using namespace ui;
 
 namespace {
-constexpr Color kInk{0.176f, 0.165f, 0.196f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kTeal{0.17f, 0.71f, 0.65f, 1};
+constexpr LabelStyle kRowName{42, kInk, Text::Font::Rounded, Text::Align::Left, false};
+constexpr LabelStyle kRowNote{38, kInkSoft, Text::Font::Rounded, Text::Align::Left, false};
+constexpr LabelStyle kOnButton{48, kWhite, Text::Font::Rounded, Text::Align::Center, false};
 
-SceneObject* Place(Scene& scene, const std::string& name, SceneObject* parent, Vector3 pos, Vector2 size) {
-  SceneObject* o = scene.CreateObject(name, parent);
-  o->localPosition = pos;
-  o->size = size;
-  return o;
-}
-Image* Picture(Scene& scene, const std::string& name, SceneObject* parent, const std::string& sprite, Vector3 pos,
-               Vector2 size) {
-  Image* img = Place(scene, name, parent, pos, size)->AddComponent<Image>();
-  img->sprite = sprite;
+Image* Picture(Scene& s, const char* name, SceneObject* parent, const std::string& sprite, Vector3 pos, Vector2 size) {
+  Image* img = Img(s, name, parent, sprite, pos, size);
   img->preserveAspect = true;
   return img;
 }
-Text* Label(Scene& scene, const std::string& name, SceneObject* parent, const std::string& text, Vector3 pos,
-            Vector2 size, float fontSize, Text::Align align = Text::Align::Center, Color color = kInk) {
-  Text* t = Place(scene, name, parent, pos, size)->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->align = align;
-  t->color = color;
-  return t;
-}
 
 // A row of the shop: a rounded light panel the width of the list.
-SceneObject* RowPanel(Scene& scene, const std::string& name, SceneObject* parent, int index) {
-  SceneObject* row = Place(scene, name, parent, {0, -(static_cast<float>(index) + 0.5f) * kShopRowHeight, 0},
-                           {kShopRowWidth, kShopRowHeight - 20});
-  Image* face = row->AddComponent<Image>();
-  face->sprite = "panel";
-  face->sliceBorder = 40;
-  return row;
+SceneObject* RowPanel(Scene& s, const std::string& name, SceneObject* parent, int index) {
+  return Img(s, name.c_str(), parent, "panel", {0, -(static_cast<float>(index) + 0.5f) * kShopRowHeight, 0},
+             {kShopRowWidth, kShopRowHeight - 24}, 40)
+      ->sceneObject();
 }
 
-// The buy button at the right of a row: a coloured face with a small icon
-// and a label; returns the label.
-Text* BuyButton(Scene& scene, SceneObject* row, const char* name, const std::string& face, const std::string& icon,
+constexpr float kIconX = -kShopRowWidth / 2 + 95;
+constexpr float kTextX = -kShopRowWidth / 2 + 370;  // centre of the name and note boxes
+constexpr Vector2 kTextBox{340, 64};
+constexpr float kBuyX = kShopRowWidth / 2 - 140;
+constexpr Vector2 kBuyBox{240, 118};
+
+// The picture, name and note at the left of a row; returns the note. Help
+// icons are white, so they sit on a round face as on the board.
+Text* RowCaption(Scene& s, SceneObject* row, const std::string& picture, const std::string& name, Image** icon,
+                 bool onRoundFace) {
+  SceneObject* at = row;
+  Vector3 pos{kIconX, 0, 0};
+  if (onRoundFace) {
+    at = Img(s, "IconFace", row, "btn_round", pos, {124, 124})->sceneObject();
+    pos = {0, 4, 0};
+  }
+  Image* img = Picture(s, "Icon", at, picture, pos, onRoundFace ? Vector2{76, 76} : Vector2{116, 116});
+  if (icon) *icon = img;
+  Label(s, "Name", row, name, {kTextX, 28, 0}, kTextBox, kRowName);
+  return Label(s, "Note", row, "", {kTextX, -34, 0}, kTextBox, kRowNote);
+}
+
+// The buy button at the right of a row: a coloured face with an icon and a
+// label; returns the label.
+Text* BuyButton(Scene& s, SceneObject* row, const char* name, const std::string& face, const std::string& icon,
                 SceneObject*& group, Button*& button) {
-  group = Place(scene, name, row, {kShopRowWidth / 2 - 150, 0, 0}, {240, 110});
-  Image* img = group->AddComponent<Image>();
-  img->sprite = face;
-  img->sliceBorder = 36;
-  Picture(scene, "Icon", group, icon, {-70, 4, 0}, {64, 64});
-  button = group->AddComponent<Button>();
-  return Label(scene, "Label", group, "", {30, 2, 0}, {140, 70}, 48, Text::Align::Center, kWhite);
+  button = IconTextButton(s, name, row, face, icon, "", {kBuyX, 0, 0}, kBuyBox, 48);
+  group = button->sceneObject();
+  return group->Find("Label")->GetComponent<Text>();
 }
 
 struct HelpPack {
@@ -61,17 +70,70 @@ struct HelpPack {
   int amount;
   int cost;
 };
+
+HelpItemShopBanner* HelpRow(Scene& s, SceneObject* parent, int index, const HelpPack& pack, bool withCoins) {
+  SceneObject* row = RowPanel(s, std::string(withCoins ? "Buy_" : "Video_") + ItemTypeName(pack.type), parent, index);
+  HelpItemShopBanner* banner = row->AddComponent<HelpItemShopBanner>();
+  banner->itemType = pack.type;
+  banner->cost = pack.cost;
+  banner->numberItem = pack.amount;
+  banner->buyWithCoin = withCoins;
+  banner->numberItemText = RowCaption(s, row, "", pack.name, &banner->icon, true);
+  Button* buy = nullptr;
+  banner->costText = BuyButton(s, row, "BuyWithCoin", "btn_primary", "coin", banner->buyWithCoinGroup, buy);
+  buy->Bind(banner, &HelpItemShopBanner::OnClickBuy);
+  Button* video = nullptr;
+  BuyButton(s, row, "BuyWithVideo", "btn_secondary", "icon_video", banner->buyWithVideoGroup, video)->text = "Free";
+  video->Bind(banner, &HelpItemShopBanner::OnClickBuyWithVideo);
+  return banner;
+}
+
+FairyShopItem* FairyRowTemplate(Scene& s, SceneObject* templates) {
+  SceneObject* row = RowPanel(s, "FairyRow", templates, 0);
+  row->localPosition = {};
+  FairyShopItem* item = row->AddComponent<FairyShopItem>();
+  // The fairy's own template is board-sized: shown twice as large here.
+  item->fairyParent = Obj(s, "Fairy", row, {kIconX, 0, 0}, {65, 65});
+  item->fairyParent->localScale = {2, 2, 1};
+  item->textName = Label(s, "Name", row, "", {kTextX, 28, 0}, kTextBox, kRowName);
+  item->unlockLevelText = Label(s, "LevelUnlock", row, "", {kTextX, -34, 0}, kTextBox, kRowNote);
+  item->lockIcon = Picture(s, "Lock", row, "lock", {kIconX + 48, -42, 0}, {56, 56})->sceneObject();
+  Button* coin = nullptr;
+  item->textCostCoinValue = BuyButton(s, row, "BuyWithCoin", "btn_primary", "coin", item->buyWithCoinButton, coin);
+  coin->Bind(item, &FairyShopItem::OnClickBuyWithCoin);
+  Button* video = nullptr;
+  BuyButton(s, row, "BuyWithVideo", "btn_secondary", "icon_video", item->buyWithVideoButton, video)->text = "Free";
+  video->Bind(item, &FairyShopItem::OnClickBuyWithVideo);
+  item->unlockedGroup = Obj(s, "Unlocked", row, {kBuyX, 0, 0}, kBuyBox);
+  Label(s, "Owned", item->unlockedGroup, "Owned", {}, {kBuyBox.x, 80}, {48, kTeal, Text::Font::Rounded, Text::Align::Center, false});
+  return item;
+}
+
+// Stacks the fairy rows once the shop has made them (it makes them at its
+// start, so this component sits after it on the same object).
+class ShopRowsLayout : public Component {
+ public:
+  PP_COMPONENT(ShopRowsLayout)
+  float rowHeight = kShopRowHeight;
+  void onStart() override { LayoutShopRows(sceneObject(), rowHeight); }
+};
 }  // namespace
+
+InventoryItemUI* BuildCoinBalance(Scene& s, SceneObject* parent, Vector3 pos) {
+  SceneObject* balance = Img(s, "Balance", parent, "panel", pos, {300, 96}, 40)->sceneObject();
+  InventoryItemUI* coins = balance->AddComponent<InventoryItemUI>();
+  coins->itemType = ITEM_TYPE::COIN;
+  coins->icon = Picture(s, "Icon", balance, "coin", {-100, 0, 0}, {68, 68});
+  coins->textValue = Label(s, "Value", balance, "0", {32, 2, 0}, {190, 70}, {48, kInk});
+  return coins;
+}
 
 void AuthorFairies(Scene& scene, FairyManager* fairies, SceneObject* templates, const std::vector<FairyRecord>& list) {
   for (const FairyRecord& r : list) {
     auto data = std::make_shared<FairyItemData>(*r.data);
     if (r.templateSprite) {
-      SceneObject* tmpl = scene.CreateObject("Fairy_" + data->id, templates);
-      tmpl->size = {60, 60};
-      Image* img = tmpl->AddComponent<Image>();
-      img->sprite = *r.templateSprite;
-      img->preserveAspect = true;
+      SceneObject* tmpl = Obj(scene, ("Fairy_" + data->id).c_str(), templates, {}, {60, 60});
+      Picture(scene, "Picture", tmpl, *r.templateSprite, {}, {60, 60});
       tmpl->AddComponent<CanvasGroup>();
       tmpl->AddComponent<FairyItem>();
       data->fairyTemplate = tmpl;
@@ -87,64 +149,19 @@ std::vector<HelpButton*> BuildHelpButtons(Scene& scene, SceneObject* row) {
   std::vector<HelpButton*> out;
   for (int i = 0; i < 4; ++i) {
     const float x = (static_cast<float>(i) - 1.5f) * (kSide + kGap);
-    SceneObject* o = Place(scene, std::string("Help_") + ItemTypeName(helps[i]), row, {x, 0, 0}, {kSide, kSide});
-    o->AddComponent<Image>()->sprite = "btn_round";
+    SceneObject* o = Img(scene, (std::string("Help_") + ItemTypeName(helps[i])).c_str(), row, "btn_round", {x, 0, 0},
+                         {kSide, kSide})
+                         ->sceneObject();
     HelpButton* help = o->AddComponent<HelpButton>();
     help->helpType = helps[i];
-    help->icon = Picture(scene, "Icon", o, "", {0, 4, 0}, {96, 96});
-    SceneObject* badge = Place(scene, "Badge", o, {kSide * 0.36f, kSide * 0.36f, 0}, {64, 64});
-    badge->AddComponent<Image>()->sprite = "badge";
-    Text* count = Place(scene, "Count", badge, {0, 2, 0}, {64, 48})->AddComponent<Text>();
-    count->fontSize = 36;
-    count->text = "0";
-    help->valueText = count;
+    help->icon = Picture(scene, "Icon", o, "", {0, 6, 0}, {92, 92});
+    SceneObject* badge = Img(scene, "Badge", o, "badge", {kSide * 0.36f, kSide * 0.36f, 0}, {66, 66})->sceneObject();
+    help->valueText = Label(scene, "Count", badge, "0", {0, 2, 0}, {66, 50}, {36, kWhite});
     o->AddComponent<Button>()->Bind(help, &HelpButton::OnClick);
     out.push_back(help);
   }
   return out;
 }
-
-namespace {
-HelpItemShopBanner* HelpRow(Scene& scene, SceneObject* parent, int index, const HelpPack& pack, bool withCoins) {
-  SceneObject* row = RowPanel(scene, std::string(withCoins ? "Buy_" : "Video_") + ItemTypeName(pack.type), parent, index);
-  HelpItemShopBanner* banner = row->AddComponent<HelpItemShopBanner>();
-  banner->itemType = pack.type;
-  banner->cost = pack.cost;
-  banner->numberItem = pack.amount;
-  banner->buyWithCoin = withCoins;
-  banner->icon = Picture(scene, "Icon", row, "", {-kShopRowWidth / 2 + 100, 0, 0}, {120, 120});
-  Label(scene, "Name", row, pack.name, {-kShopRowWidth / 2 + 370, 28, 0}, {380, 60}, 44, Text::Align::Left);
-  banner->numberItemText =
-      Label(scene, "Amount", row, "", {-kShopRowWidth / 2 + 370, -34, 0}, {380, 56}, 40, Text::Align::Left);
-  Button* buy = nullptr;
-  banner->costText = BuyButton(scene, row, "BuyWithCoin", "btn_primary", "coin", banner->buyWithCoinGroup, buy);
-  buy->Bind(banner, &HelpItemShopBanner::OnClickBuy);
-  Button* video = nullptr;
-  BuyButton(scene, row, "BuyWithVideo", "btn_secondary", "icon_video", banner->buyWithVideoGroup, video)->text = "Free";
-  video->Bind(banner, &HelpItemShopBanner::OnClickBuyWithVideo);
-  return banner;
-}
-
-FairyShopItem* FairyRowTemplate(Scene& scene, SceneObject* templates) {
-  SceneObject* row = RowPanel(scene, "FairyRow", templates, 0);
-  row->localPosition = {};
-  FairyShopItem* item = row->AddComponent<FairyShopItem>();
-  item->fairyParent = Place(scene, "Fairy", row, {-kShopRowWidth / 2 + 100, 0, 0}, {130, 130});
-  item->textName = Label(scene, "Name", row, "", {-kShopRowWidth / 2 + 370, 28, 0}, {380, 60}, 44, Text::Align::Left);
-  item->unlockLevelText =
-      Label(scene, "LevelUnlock", row, "", {-kShopRowWidth / 2 + 370, -34, 0}, {380, 56}, 36, Text::Align::Left);
-  item->lockIcon = Picture(scene, "Lock", row, "lock", {-kShopRowWidth / 2 + 150, -45, 0}, {56, 56})->sceneObject();
-  Button* coin = nullptr;
-  item->textCostCoinValue = BuyButton(scene, row, "BuyWithCoin", "btn_primary", "coin", item->buyWithCoinButton, coin);
-  coin->Bind(item, &FairyShopItem::OnClickBuyWithCoin);
-  Button* video = nullptr;
-  BuyButton(scene, row, "BuyWithVideo", "btn_secondary", "icon_video", item->buyWithVideoButton, video)->text = "Free";
-  video->Bind(item, &FairyShopItem::OnClickBuyWithVideo);
-  item->unlockedGroup = Place(scene, "Unlocked", row, {kShopRowWidth / 2 - 150, 0, 0}, {240, 110});
-  Label(scene, "Owned", item->unlockedGroup, "Owned", {}, {240, 80}, 44, Text::Align::Center, {0.17f, 0.71f, 0.65f, 1});
-  return item;
-}
-}  // namespace
 
 ShopRowRefs BuildShopRows(Scene& scene, SceneObject* coinsRows, SceneObject* videoRows, SceneObject* fairyRows,
                           SceneObject* templates) {
@@ -156,6 +173,7 @@ ShopRowRefs BuildShopRows(Scene& scene, SceneObject* coinsRows, SceneObject* vid
                                        {ITEM_TYPE::HELP_REMOVE_ITEM, "Remove a pair", 10, 600}};
   int i = 0;
   for (const HelpPack& pack : coinPacks) refs.coinRows.push_back(HelpRow(scene, coinsRows, i++, pack, true));
+  LayoutShopRows(coinsRows, kShopRowHeight);
 
   i = 0;
   SceneObject* coins = RowPanel(scene, "Video_COIN", videoRows, i++);
@@ -163,9 +181,7 @@ ShopRowRefs BuildShopRows(Scene& scene, SceneObject* coinsRows, SceneObject* vid
   free->itemType = ITEM_TYPE::COIN;
   free->valueGet = 50;
   free->stringPopup = "Watch video to get 50 coins";
-  Picture(scene, "Icon", coins, "coin", {-kShopRowWidth / 2 + 100, 0, 0}, {120, 120});
-  Label(scene, "Name", coins, "Coins", {-kShopRowWidth / 2 + 370, 28, 0}, {380, 60}, 44, Text::Align::Left);
-  Label(scene, "Amount", coins, "x50", {-kShopRowWidth / 2 + 370, -34, 0}, {380, 56}, 40, Text::Align::Left);
+  RowCaption(scene, coins, "coin", "Coins", nullptr, false)->text = "x50";
   SceneObject* group = nullptr;
   Button* watch = nullptr;
   BuyButton(scene, coins, "BuyWithVideo", "btn_secondary", "icon_video", group, watch)->text = "Free";
@@ -175,10 +191,67 @@ ShopRowRefs BuildShopRows(Scene& scene, SceneObject* coinsRows, SceneObject* vid
                                         {ITEM_TYPE::HELP_SHUFFLING, "Shuffle", 1, 0},
                                         {ITEM_TYPE::HELP_REMOVE_ITEM, "Remove a pair", 1, 0}};
   for (const HelpPack& pack : videoPacks) refs.videoRows.push_back(HelpRow(scene, videoRows, i++, pack, false));
+  LayoutShopRows(videoRows, kShopRowHeight);
 
   FairyShop* shop = fairyRows->AddComponent<FairyShop>();
   shop->parent = fairyRows;
   shop->shopItemTemplate = FairyRowTemplate(scene, templates);
+  fairyRows->AddComponent<ShopRowsLayout>();
   refs.fairyShop = shop;
   return refs;
+}
+
+SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager, const WheelConfig& config) {
+  SceneObject* o = ScreenObject(s, "SpinScreen", canvas);
+  SpinScreen* screen = o->AddComponent<SpinScreen>();
+  // A full page: its picture takes every tap, so nothing under it is pressed.
+  Img(s, "Background", o, "bg_2", {}, {1080, 1920})->sceneObject()->AddComponent<Button>();
+  Label(s, "Title", o, "Lucky Spin", {0, 780, 0}, {800, 130}, {88, kWhite});
+
+  BuildCoinBalance(s, o, {-300, 880, 0});
+
+  SpinUI* spinUi = o->AddComponent<SpinUI>();
+  spinUi->spinScreen = screen;
+  spinUi->freeTime = config.freeTime;
+
+  // The wheel turns; its slots turn with it, each on its own segment.
+  constexpr float kWheel = 860;
+  SceneObject* wheelAt = Obj(s, "WheelAt", o, {0, 170, 0}, {kWheel, kWheel});
+  Image* face = Img(s, "Wheel", wheelAt, "wheel", {}, {kWheel, kWheel});
+  Spin* wheel = face->sceneObject()->AddComponent<Spin>();
+  wheel->spinSpeed = config.spinSpeed;
+  wheel->animationCurve = config.curve;
+  wheel->chunksParent = Obj(s, "Slots", face->sceneObject(), {}, {kWheel, kWheel});
+  int n = 0;
+  for (const SpinItemReward& reward : config.slots) {
+    SceneObject* slotObj = Obj(s, ("Slot" + std::to_string(n++)).c_str(), wheel->chunksParent, {}, {kWheel, kWheel});
+    SpinItem* slot = slotObj->AddComponent<SpinItem>();
+    slot->itemReward = reward;
+    slot->imgItem = Picture(s, "Picture", slotObj, "", {0, 262, 0}, {104, 104});
+    slot->textValue = Label(s, "Text", slotObj, "", {0, 172, 0}, {170, 64}, {46, kWhite});
+  }
+  Picture(s, "Pointer", wheelAt, "wheel_pointer", {0, kWheel / 2 - 10, 0}, {104, 130});
+  spinUi->spin = wheel;
+
+  // What was won: a small panel that pops in over the lower part of the wheel.
+  SceneObject* result = Img(s, "Result", o, "panel", {0, -430, 0}, {600, 170}, 40)->sceneObject();
+  spinUi->itemResult = result->AddComponent<SpinResultItem>();
+  Label(s, "YouWon", result, "You won", {-110, 0, 0}, {300, 80}, {52, kInk});
+  spinUi->itemResult->imgItem = Picture(s, "Picture", result, "", {90, 0, 0}, {100, 100});
+  spinUi->itemResult->textValue = Label(s, "Text", result, "", {205, 2, 0}, {130, 80}, {52, kInk});
+  spinUi->animGetReward = result->AddComponent<RewardPopAnimation>();
+  result->SetActive(false);
+
+  Button* freeSpin = TextButton(s, "FreeSpin", o, "btn_primary", "Spin", {0, -620, 0}, {480, 160}, 68);
+  freeSpin->Bind(spinUi, &SpinUI::OnSpin);
+  spinUi->buttonFreeSpin = freeSpin->sceneObject();
+  Button* videoSpin = IconTextButton(s, "VideoSpin", o, "btn_secondary", "icon_video", "Spin again", {0, -620, 0},
+                                     {520, 160}, 60);
+  videoSpin->Bind(spinUi, &SpinUI::OnVideoSpin);
+  spinUi->buttonVideoSpin = videoSpin->sceneObject();
+  TextButton(s, "PlayButton", o, "btn_neutral", "Play", {0, -800, 0}, {360, 130}, 56)->Bind(screen, &SpinScreen::OnPlayClick);
+  IconButton(s, "CloseButton", o, "btn_close", {430, 880, 0}, {110, 110})->Bind(spinUi, &SpinUI::OnClose);
+
+  uiManager->spinScreen = screen;
+  return screen;
 }

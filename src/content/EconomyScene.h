@@ -12,6 +12,9 @@ class HelpButton;
 class HelpItemShopBanner;
 class VideoAdsShopItem;
 class FairyShop;
+class SpinScreen;
+class UiManager;
+class InventoryItemUI;
 
 // Fills the fairy collection from the authored list: each fairy with a
 // picture gets a template under `templates` (its picture, a canvas group for
@@ -35,3 +38,10 @@ constexpr float kShopRowWidth = 840;
 constexpr float kShopRowHeight = 190;
 ShopRowRefs BuildShopRows(Scene& scene, SceneObject* coinsRows, SceneObject* videoRows, SceneObject* fairyRows,
                           SceneObject* templates);
+
+// The lucky wheel's screen under `canvas`, hidden; the screen manager's
+// spinScreen is set to it.
+SpinScreen* BuildSpinScreen(Scene& scene, SceneObject* canvas, UiManager* ui, const WheelConfig& config = LoadWheelConfig());
+
+// The coin balance: a small panel with the coin and the count, kept current.
+InventoryItemUI* BuildCoinBalance(Scene& scene, SceneObject* parent, Vector3 pos);

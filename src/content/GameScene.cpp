@@ -19,6 +19,7 @@
 #include "game/ui/WinScreen.h"
 #include "game/ui/BackgroundManager.h"
 #include "game/ui/ScreenFitting.h"
+#include "game/ui/ShopPopup.h"
 
 namespace {
 template <class T>
@@ -59,6 +60,7 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   f.screens = BuildScreens(scene, canvas, f.ui);
   const ShopSceneRefs& shop = f.screens.shop;
   f.shopRows = BuildShopRows(scene, shop.coinsRows, shop.videoRows, shop.fairyRows, shop.rowTemplates);
+  if (SceneObject* panel = shop.shop->sceneObject()->Find("Panel")) BuildCoinBalance(scene, panel, {-300, 690, 0});
   return f;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/EconomyScene.h"
 #include "content/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
@@ -364,13 +365,6 @@ void BuildConfirm(Scene& s, SceneObject* canvas, UiManager* ui) {
   ui->confirmPopup = popup;
 }
 
-SceneObject* BuildSpinPlace(Scene& s, SceneObject* canvas, UiManager* ui) {
-  ScreenBase* spin = AddScreen<ScreenBase>(s, canvas, "SpinScreen");
-  Obj(s, "Panel", spin->sceneObject(), {}, {960, 1500});
-  ui->spinScreen = spin;
-  return spin->sceneObject();
-}
-
 SceneObject* BuildDebugMenu(Scene& s, SceneObject* canvas) {
   SceneObject* holder = Obj(s, "DebugMenu", canvas, {}, {1080, 1920});
   DebugMenu* menu = holder->AddComponent<DebugMenu>();
@@ -395,7 +389,7 @@ ScreenSceneRefs BuildScreens(Scene& scene, SceneObject* canvas, UiManager* ui) {
   templates->SetActive(false);
   BuildHome(scene, canvas, ui);
   refs.selectLevel = BuildSelectLevel(scene, canvas, ui, templates);
-  refs.spinScreen = BuildSpinPlace(scene, canvas, ui);
+  refs.spinScreen = BuildSpinScreen(scene, canvas, ui)->sceneObject();
   refs.win = BuildWin(scene, canvas, ui);
   BuildLose(scene, canvas, ui);
   BuildPause(scene, canvas, ui);

@@ -86,6 +86,8 @@ TEST(EconomyAssets, CheckerNamesFileAndFieldOfEachFault) {
       {"items.json", [](Json& j) { j["listItem"][1]["Nmae"] = "Gem"; }, "listItem[1].Nmae: not a field of an item"},
       {"fairies.json", [](Json& j) { j["fairyItemDatas"][4]["coinToUnlock"] = -300; },
        "fairyItemDatas[4].coinToUnlock: must not be negative, is -300"},
+      {"fairies.json", [](Json& j) { j["fairyItemDatas"][2].erase("coinToUnlock"); },
+       "fairyItemDatas[2].coinToUnlock: a locked fairy sold for coins needs a price above 0"},
       {"fairies.json", [](Json& j) { j["fairyItemDatas"][4]["id"] = "bluebell"; },
        "fairyItemDatas[4].id: error fairy data: same id at 1 and 4 (file records 1 and 4)"},
       {"fairies.json", [](Json& j) { j["fairyItemDatas"][0]["fairyTemplate"]["sprite"] = "emoji:ZZ"; },

@@ -98,6 +98,30 @@ int LargestBoardMidSlide(GameApp& app) {
   return level;
 }
 
+namespace {
+// Economy states: the help buttons on a board, the shop's three tabs, the
+// lucky wheel turning and stopped.
+void PlayFromHome(GameApp& app) {
+  Advance(app, 0.5f);
+  TapPath(app, "Canvas/HomeScreen/PlayButton");
+  Advance(app, 1.0f);
+}
+void OpenShopTab(GameApp& app, const char* tab) {
+  Advance(app, 0.5f);
+  TapPath(app, "Canvas/HomeScreen/ShopButton");
+  Advance(app, 0.1f);
+  TapPath(app, std::string("Canvas/ShopScreen/Panel/Tabs/") + tab);
+  Advance(app, 0.5f);
+}
+void SpinFor(GameApp& app, float seconds) {
+  Advance(app, 0.5f);
+  TapPath(app, "Canvas/HomeScreen/SpinButton");
+  Advance(app, 0.3f);
+  TapPath(app, "Canvas/SpinScreen/FreeSpin");
+  Advance(app, seconds);
+}
+}  // namespace
+
 const std::vector<ScreenState>& ScreenStates() {
   static const std::vector<ScreenState> states = {
       {"start", "the game as it opens on a fresh store", [](GameApp& app) { Advance(app, 1.0f); }},
@@ -205,6 +229,20 @@ const std::vector<ScreenState>& ScreenStates() {
          TapPath(app, "Canvas/PausePopup/Panel/SkipButton");
          Advance(app, 0.5f);
        }},
+      {"help_buttons", "level 1 from home's Play: the four help buttons with their counts under the board",
+       PlayFromHome},
+      {"help_hint", "level 1 after the show-a-move help: its count one lower, the pair lit",
+       [](GameApp& app) {
+         PlayFromHome(app);
+         TapPath(app, "Canvas/BoardScene/GamePlayUI/HelpRow/Help_HELP_FIND_MOVE");
+         Advance(app, 0.2f);
+       }},
+      {"shop_coins", "the shop's coins tab: help packs for coins", [](GameApp& app) { OpenShopTab(app, "Coins"); }},
+      {"shop_videos", "the shop's video tab: coins and helps for a video", [](GameApp& app) { OpenShopTab(app, "Videos"); }},
+      {"shop_fairies", "the shop's fairy tab: each fairy and how it is unlocked",
+       [](GameApp& app) { OpenShopTab(app, "Fairies"); }},
+      {"spin_mid", "the lucky wheel two seconds into a free spin", [](GameApp& app) { SpinFor(app, 2.0f); }},
+      {"spin_result", "the lucky wheel stopped, with the reward won", [](GameApp& app) { SpinFor(app, 11.0f); }},
   };
   return states;
 }
