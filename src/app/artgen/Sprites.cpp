@@ -498,37 +498,40 @@ void Background(Canvas& c, int which) {
                                   {0x272A5A, 0x44407A, 0x6E5B9C}};  // night
   const Scene& s = scenes[which];
   c.Fill([](float, float) { return -1.0f; }, [&](float, float y) {
+    // A quadratic curve through the three colours: no kink, so no visible band at the middle.
     const float t = y / h;
-    return t < 0.5f ? Mix(Hex(s.top), Hex(s.mid), t * 2) : Mix(Hex(s.mid), Hex(s.bottom), (t - 0.5f) * 2);
+    const Col a = Mix(Hex(s.top), Hex(s.mid), t), b = Mix(Hex(s.mid), Hex(s.bottom), t);
+    return Mix(a, b, t);
   });
   Canvas soft(c.w(), c.h());
+  // The big shapes keep to the top and the bottom: the board sits in the
+  // middle and wants a calm field behind it.
   switch (which) {
     case 0:
-      soft.Fill(Circle(w * 0.7f, h * 0.62f, w * 0.26f), Hex(0xFFF3DA), 0.9f);
-      soft.Fill(Ellipse(w * 0.25f, h * 0.22f, w * 0.34f, h * 0.05f), kWhite, 0.45f);
-      soft.Fill(Ellipse(w * 0.8f, h * 0.36f, w * 0.3f, h * 0.04f), kWhite, 0.35f);
-      soft.Fill(Ellipse(w * 0.4f, h * 0.86f, w * 0.7f, h * 0.1f), Hex(0xFFD6A8), 0.6f);
+      soft.Fill(Circle(w * 0.72f, h * 0.9f, w * 0.3f), Hex(0xFFF3DA), 0.9f);
+      soft.Fill(Ellipse(w * 0.25f, h * 0.07f, w * 0.34f, h * 0.035f), kWhite, 0.45f);
+      soft.Fill(Ellipse(w * 0.82f, h * 0.15f, w * 0.3f, h * 0.03f), kWhite, 0.35f);
+      soft.Fill(Ellipse(w * 0.3f, h * 0.97f, w * 0.7f, h * 0.08f), Hex(0xFFD6A8), 0.6f);
       break;
     case 1:
-      soft.Fill(Circle(w * 0.2f, h * 0.14f, w * 0.18f), Hex(0xFFFBE0), 0.7f);
-      soft.Fill(Ellipse(w * 0.75f, h * 0.2f, w * 0.3f, h * 0.04f), kWhite, 0.5f);
-      soft.Fill(Ellipse(w * 0.1f, h * 0.8f, w * 0.8f, h * 0.16f), Hex(0xC4E8A6), 0.9f);
-      soft.Fill(Ellipse(w * 1.0f, h * 0.9f, w * 0.8f, h * 0.16f), Hex(0x93CF7C), 0.9f);
-      soft.Fill(Ellipse(w * 0.5f, h * 1.02f, w * 0.9f, h * 0.12f), Hex(0x86C56F), 0.9f);
+      soft.Fill(Circle(w * 0.2f, h * 0.08f, w * 0.16f), Hex(0xFFFBE0), 0.7f);
+      soft.Fill(Ellipse(w * 0.75f, h * 0.13f, w * 0.3f, h * 0.035f), kWhite, 0.5f);
+      soft.Fill(Ellipse(w * 0.1f, h * 0.92f, w * 0.8f, h * 0.1f), Hex(0xC4E8A6), 0.9f);
+      soft.Fill(Ellipse(w * 1.0f, h * 0.98f, w * 0.8f, h * 0.1f), Hex(0x93CF7C), 0.9f);
       break;
     case 2:
       for (int i = 0; i < 4; ++i)
-        soft.Fill(Poly({{w * (0.1f + i * 0.25f), -10}, {w * (0.22f + i * 0.25f), -10}, {w * (0.05f + i * 0.3f), h * 0.7f},
-                        {w * (-0.05f + i * 0.3f), h * 0.7f}}),
-                  VGrad(WithAlpha(kWhite, 0.35f), WithAlpha(kWhite, 0), 0, h * 0.7f));
-      soft.Fill(Circle(w * 0.2f, h * 0.75f, w * 0.1f), kWhite, 0.25f);
-      soft.Fill(Circle(w * 0.85f, h * 0.6f, w * 0.07f), kWhite, 0.25f);
-      soft.Fill(Ellipse(w * 0.5f, h * 1.0f, w * 0.9f, h * 0.1f), Hex(0xF2DFAE), 0.7f);
+        soft.Fill(Poly({{w * (0.1f + i * 0.25f), -10}, {w * (0.22f + i * 0.25f), -10}, {w * (0.05f + i * 0.3f), h * 0.55f},
+                        {w * (-0.05f + i * 0.3f), h * 0.55f}}),
+                  VGrad(WithAlpha(kWhite, 0.3f), WithAlpha(kWhite, 0), 0, h * 0.5f));
+      soft.Fill(Circle(w * 0.08f, h * 0.86f, w * 0.08f), kWhite, 0.25f);
+      soft.Fill(Circle(w * 0.92f, h * 0.8f, w * 0.05f), kWhite, 0.25f);
+      soft.Fill(Ellipse(w * 0.5f, h * 1.02f, w * 0.9f, h * 0.07f), Hex(0xF2DFAE), 0.7f);
       break;
     default:
-      soft.Fill(Circle(w * 0.74f, h * 0.16f, w * 0.3f), Hex(0x8C86D0), 0.35f);
-      soft.Fill(Circle(w * 0.74f, h * 0.16f, w * 0.12f), Hex(0xFFF6D8), 0.9f);
-      soft.Fill(Ellipse(w * 0.3f, h * 0.92f, w * 0.8f, h * 0.12f), Hex(0x4A3F78), 0.8f);
+      soft.Fill(Circle(w * 0.76f, h * 0.1f, w * 0.26f), Hex(0x8C86D0), 0.35f);
+      soft.Fill(Circle(w * 0.76f, h * 0.1f, w * 0.1f), Hex(0xFFF6D8), 0.9f);
+      soft.Fill(Ellipse(w * 0.3f, h * 0.98f, w * 0.8f, h * 0.08f), Hex(0x4A3F78), 0.8f);
       break;
   }
   soft.Blur(static_cast<int>(w * 0.035f));
@@ -537,11 +540,11 @@ void Background(Canvas& c, int which) {
     // A few small stars, slightly soft.
     Canvas stars(c.w(), c.h());
     uint32_t seed = 12345;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 28; ++i) {
       seed = seed * 1664525u + 1013904223u;
       const float x = (seed >> 8) % 10000 / 10000.0f * w;
       seed = seed * 1664525u + 1013904223u;
-      const float y = (seed >> 8) % 10000 / 10000.0f * h * 0.6f;
+      const float y = (seed >> 8) % 10000 / 10000.0f * h * 0.3f;
       stars.Fill(Circle(x, y, 1.2f + (i % 3) * 0.6f), Hex(0xFFF6D8), 0.5f + (i % 4) * 0.1f);
     }
     stars.Blur(1);
