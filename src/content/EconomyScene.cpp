@@ -16,7 +16,7 @@ using namespace ui;
 
 namespace {
 constexpr Color kTeal{0.17f, 0.71f, 0.65f, 1};
-constexpr LabelStyle kRowName{42, kInk, Text::Font::Rounded, Text::Align::Left, false};
+constexpr LabelStyle kRowName{40, kInk, Text::Font::Rounded, Text::Align::Left, false};
 constexpr LabelStyle kRowNote{38, kInkSoft, Text::Font::Rounded, Text::Align::Left, false};
 constexpr LabelStyle kOnButton{48, kWhite, Text::Font::Rounded, Text::Align::Center, false};
 
@@ -34,10 +34,10 @@ SceneObject* RowPanel(Scene& s, const std::string& name, SceneObject* parent, in
 }
 
 constexpr float kIconX = -kShopRowWidth / 2 + 95;
-constexpr float kTextX = -kShopRowWidth / 2 + 370;  // centre of the name and note boxes
-constexpr Vector2 kTextBox{340, 64};
-constexpr float kBuyX = kShopRowWidth / 2 - 140;
-constexpr Vector2 kBuyBox{240, 118};
+constexpr float kTextX = -kShopRowWidth / 2 + 358;  // centre of the name and note boxes
+constexpr Vector2 kTextBox{370, 64};
+constexpr float kBuyX = kShopRowWidth / 2 - 150;
+constexpr Vector2 kBuyBox{270, 118};
 
 // The picture, name and note at the left of a row; returns the note. Help
 // icons are white, so they sit on a round face as on the board.
@@ -246,7 +246,7 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   freeSpin->Bind(spinUi, &SpinUI::OnSpin);
   spinUi->buttonFreeSpin = freeSpin->sceneObject();
   Button* videoSpin = IconTextButton(s, "VideoSpin", o, "btn_secondary", "icon_video", "Spin again", {0, -620, 0},
-                                     {520, 160}, 60);
+                                     {580, 160}, 60);
   videoSpin->Bind(spinUi, &SpinUI::OnVideoSpin);
   spinUi->buttonVideoSpin = videoSpin->sceneObject();
   TextButton(s, "PlayButton", o, "btn_neutral", "Play", {0, -800, 0}, {360, 130}, 56)->Bind(screen, &SpinScreen::OnPlayClick);
