@@ -53,6 +53,23 @@ fs::path FreshDir(const std::string& name) {
   return dir;
 }
 
+// A catalogue of the game's first `count` level files in a fresh directory,
+// used in place of the game's own (PATHPAIR_ASSETS) until unset.
+fs::path UseFirstLevels(const std::string& name, int count) {
+  const fs::path assets = FreshDir(name);
+  fs::create_directories(assets / "levels");
+  Json index = Json::array();
+  for (int i = 1; i <= count; ++i) {
+    char file[32];
+    std::snprintf(file, sizeof file, "level_%03d.json", i);
+    fs::copy_file(fs::path(PATHPAIR_ASSET_DIR) / "levels" / file, assets / "levels" / file);
+    index.push_back(file);
+  }
+  std::ofstream(assets / "levels" / "index.json") << index.dump();
+  setenv("PATHPAIR_ASSETS", assets.c_str(), 1);
+  return assets;
+}
+
 // A range may hold one level: on a fresh store, 1-1 plays level 1 alone.
 TEST(ToolPlayTest, ARangeOfOneLevelPlaysThatLevel) {
   const fs::path dir = FreshDir("pp_play_one");
@@ -67,13 +84,7 @@ TEST(ToolPlayTest, ARangeOfOneLevelPlaysThatLevel) {
 
 TEST(ToolPlayTest, ASecondRunGoesOnFromTheCurrentLevel) {
   const fs::path dir = FreshDir("pp_play_resume");
-  // A catalogue of the first three levels.
-  const fs::path assets = FreshDir("pp_play_assets");
-  fs::create_directories(assets / "levels");
-  std::ofstream(assets / "levels" / "index.json") << R"(["level_001.json","level_002.json","level_003.json"])";
-  for (const char* name : {"level_001.json", "level_002.json", "level_003.json"})
-    fs::copy_file(fs::path(PATHPAIR_ASSET_DIR) / "levels" / name, assets / "levels" / name);
-  setenv("PATHPAIR_ASSETS", assets.c_str(), 1);
+  const fs::path assets = UseFirstLevels("pp_play_assets", 3);
   std::ostringstream out1, err1, out2, err2;
   ASSERT_EQ(RunTool({"play", "--data-dir", dir.string(), "--seed", "3", "--levels", "1-2"}, out1, err1), kExitOk)
       << err1.str();
@@ -142,14 +153,10 @@ TEST(ToolPlayTest, ALevelNotReachedYetIsRefused) {
 // next level is never played in its place.
 TEST(ToolPlayTest, ALostLevelIsPlayedAgainNeverSkipped) {
   const fs::path dir = FreshDir("pp_play_lost");
-  const fs::path assets = FreshDir("pp_play_lost_assets");
-  fs::create_directories(assets / "levels");
-  std::ofstream(assets / "levels" / "index.json") << R"(["level_001.json","level_002.json"])";
-  Json hard = Json::parse(std::ifstream(fs::path(PATHPAIR_ASSET_DIR) / "levels" / "level_001.json"));
+  const fs::path assets = UseFirstLevels("pp_play_lost_assets", 2);
+  Json hard = Json::parse(std::ifstream(assets / "levels" / "level_001.json"));
   hard["time"] = 1;  // gone before the third tap
-  std::ofstream(assets / "levels" / "level_001.json") << hard.dump();
-  fs::copy_file(fs::path(PATHPAIR_ASSET_DIR) / "levels" / "level_002.json", assets / "levels" / "level_002.json");
-  setenv("PATHPAIR_ASSETS", assets.c_str(), 1);
+  std::ofstream(assets / "levels" / "level_001.json", std::ios::trunc) << hard.dump();
   std::ostringstream out, err;
   EXPECT_EQ(RunTool({"play", "--data-dir", dir.string(), "--levels", "1-2"}, out, err), kExitOk) << err.str();
   unsetenv("PATHPAIR_ASSETS");
@@ -168,12 +175,7 @@ TEST(ToolPlayTest, ALostLevelIsPlayedAgainNeverSkipped) {
 // level ending, none stuck.
 TEST(ToolPlayTest, ASoakGoesRoundTheCatalogueIntoReplays) {
   const fs::path dir = FreshDir("pp_play_soak");
-  const fs::path assets = FreshDir("pp_play_soak_assets");
-  fs::create_directories(assets / "levels");
-  std::ofstream(assets / "levels" / "index.json") << R"(["level_001.json","level_002.json","level_003.json"])";
-  for (const char* name : {"level_001.json", "level_002.json", "level_003.json"})
-    fs::copy_file(fs::path(PATHPAIR_ASSET_DIR) / "levels" / name, assets / "levels" / name);
-  setenv("PATHPAIR_ASSETS", assets.c_str(), 1);
+  const fs::path assets = UseFirstLevels("pp_play_soak_assets", 3);
   std::ostringstream out, err;
   EXPECT_EQ(RunTool({"play", "--data-dir", dir.string(), "--count", "12"}, out, err), kExitOk) << err.str();
   unsetenv("PATHPAIR_ASSETS");
