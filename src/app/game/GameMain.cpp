@@ -1,21 +1,27 @@
 // pathpair: the game in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "app/game/GameApp.h"
 #include "engine/Log.h"
 
 namespace {
 constexpr const char* kHelp =
-    "usage: pathpair [--data-dir DIR] [--seed N]\n\n"
+    "usage: pathpair [--data-dir DIR] [--seed N] [--measure-startup]\n\n"
     "Pathpair: tap two tiles with the same picture that a path of at most three\n"
     "straight lines joins, and clear the board before the clock runs out.\n\n"
     "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/pathpair,\n"
     "                  else ~/.local/share/pathpair)\n"
     "  --seed N        seed of the random generator (default: from the clock)\n"
+    "  --measure-startup  show the first frame, print when it was presented and\n"
+    "                  the peak memory so far, then quit\n"
     "  --help          this text\n\n"
     "Keys: arrows move the cursor over the board, Enter or Space selects the tile\n"
     "under it, Esc closes a popup or pauses, F11 switches fullscreen.\n"
@@ -26,9 +32,33 @@ bool ParseSeed(const std::string& s, uint64_t& out) {
   out = std::stoull(s);
   return true;
 }
+
+double WallSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+// Processor time used since the process started, user and system.
+double CpuMilliseconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// The peak resident memory so far, from /proc/self/status ("VmHWM:  N kB").
+long PeakMemoryKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double mainAt = WallSeconds();
+  bool measureStartup = false;
   std::vector<std::string> args(argv + 1, argv + argc);
   GameOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -50,6 +80,8 @@ int main(int argc, char** argv) {
       }
       options.seedGiven = true;
       ++i;
+    } else if (a == "--measure-startup") {
+      measureStartup = true;
     } else {
       std::cerr << "pathpair: unknown option '" << a << "' (see pathpair --help)\n";
       return 2;
@@ -68,6 +100,21 @@ int main(int argc, char** argv) {
     else
       std::cerr << "pathpair: " << error << "\n";
     return 1;
+  }
+  if (measureStartup) {
+    // The same first frame Run() would present, then the usual quit.
+    sdl::App& app = game.Backend();
+    while (app.PresentedFrames() == 0 && !app.QuitRequested()) {
+      app.PumpEvents();
+      app.Frame(0);
+    }
+    const double presentedAt = WallSeconds();
+    std::printf("startup: first frame presented at %.6f (wall clock), %.1f ms after main, %.1f ms of processor time; "
+                "VmHWM %ld kB\n",
+                presentedAt, (presentedAt - mainAt) * 1000.0, CpuMilliseconds(), PeakMemoryKb());
+    std::fflush(stdout);
+    app.RunQuitHooks();
+    return 0;
   }
   return game.Run();
 }

@@ -49,7 +49,6 @@ bool TapFirstPair(GameApp& app, bool both) {
   return true;
 }
 
-namespace {
 // From home, as a player: the level is made the current one, then Play.
 void StartLevel(GameApp& app, int level) {
   Advance(app, 0.5f);
@@ -58,6 +57,7 @@ void StartLevel(GameApp& app, int level) {
   Advance(app, 1.0f);
 }
 
+namespace {
 void Matches(GameApp& app, int n) {
   for (int i = 0; i < n; ++i) {
     TapFirstPair(app, true);
@@ -88,13 +88,18 @@ int LargestBoardMidSlide(GameApp& app) {
   const auto& levels = app.Game().levels->listLevelData;
   int level = 1, cells = 0;
   for (size_t i = 0; i < levels.size(); ++i)
-    if (levels[i]->width * levels[i]->height > cells) {
+    if (levels[i] && levels[i]->width * levels[i]->height > cells) {
       cells = levels[i]->width * levels[i]->height;
       level = static_cast<int>(i) + 1;
     }
   StartLevel(app, level);
+  // A first match: its slide is over and its coins fly to the score for a
+  // second; the second match is half way along its path.
   if (!TapFirstPair(app, true)) return 0;
-  Advance(app, 0.15f);
+  Advance(app, 0.3f);
+  for (int i = 0; i < 60 && app.Game().grid->isLockInput; ++i) Advance(app, 1.0f / 60.0f);
+  if (!TapFirstPair(app, true)) return 0;
+  Advance(app, 0.1f);
   return level;
 }
 

@@ -32,5 +32,8 @@ bool TapPath(GameApp& app, const std::string& path);
 // "HomeScreen", "PlayButton").
 bool TapButton(GameApp& app, const std::string& screen, const std::string& button);
 bool TapFirstPair(GameApp& app, bool both);
+// Starts a level as a player does (it becomes the current level and Play on
+// the home screen opens it, closing the home screen), then one second passes.
+void StartLevel(GameApp& app, int level);
 // The largest catalogue board a moment after a match; its level, 0 when no pair joined.
 int LargestBoardMidSlide(GameApp& app);

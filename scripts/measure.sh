@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Measures the release game under its own Xvfb: start-up (process start to
+# the first presented frame of the home screen, wall clock and processor
+# time), peak memory (VmHWM), that no GL stack is loaded, and the processor
+# use while idle on the home screen.
+#
+#   scripts/measure.sh [RUNS] [IDLE_SECONDS]     (defaults: 9 runs, 10 s)
+#
+# Set PATHPAIR_NO_BUILD=1 to measure build/release as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-9}"
+idle="${2:-10}"
+
+if [ -z "${PATHPAIR_NO_BUILD:-}" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release >/dev/null
+fi
+game="$PWD/build/release/pathpair"
+[ -x "$game" ] || { echo "measure: no $game (build the release preset)" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "measure: Xvfb is not installed (scripts/deps.sh)" >&2; exit 1; }
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number nobody uses.
+display=""
+for n in $(seq 90 190); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "measure: no free display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.05
+done
+export DISPLAY="$display"
+unset WAYLAND_DISPLAY
+
+median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else printf "%.1f\n", (a[NR/2]+a[NR/2+1])/2}'; }
+
+echo "== start-up: $runs runs, each on a fresh data directory (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+: >"$work/startup"
+for i in $(seq "$runs"); do
+  data="$work/data$i"
+  t0=$EPOCHREALTIME
+  line="$("$game" --data-dir "$data" --measure-startup 2>>"$work/game.log" | grep '^startup:')"
+  presented="$(sed -n 's/.*presented at \([0-9.]*\) .*/\1/p' <<<"$line")"
+  cpu="$(sed -n 's/.* \([0-9.]*\) ms of processor time.*/\1/p' <<<"$line")"
+  hwm="$(sed -n 's/.*VmHWM \([0-9]*\) kB.*/\1/p' <<<"$line")"
+  wall="$(awk -v a="$t0" -v b="$presented" 'BEGIN {printf "%.1f", (b - a) * 1000}')"
+  echo "$wall $cpu $hwm" >>"$work/startup"
+  echo "  run $i: first frame after $wall ms (processor $cpu ms), VmHWM $hwm kB"
+done
+echo "  median: $(cut -d' ' -f1 "$work/startup" | median) ms wall, $(cut -d' ' -f2 "$work/startup" | median) ms processor;" \
+     "VmHWM median $(cut -d' ' -f3 "$work/startup" | median) kB, max $(cut -d' ' -f3 "$work/startup" | sort -n | tail -1) kB"
+
+echo "== idle on the home screen for $idle s"
+"$game" --data-dir "$work/idle" 2>>"$work/game.log" &
+game_pid=$!
+sleep 2  # the window is up and the home screen has settled
+stat_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+before="$(stat_ticks)"
+sleep "$idle"
+after="$(stat_ticks)"
+hz="$(getconf CLK_TCK)"
+echo "  processor: $((after - before)) ticks of 1/$hz s in $idle s =" \
+     "$(awk -v t=$((after - before)) -v hz="$hz" -v s="$idle" 'BEGIN {printf "%.2f", t / hz / s * 100}')% of one core"
+echo "  $(grep VmHWM "/proc/$game_pid/status" | tr -s ' \t' ' ') after ${idle}s idle"
+if grep -Eq 'libGL|libEGL|mesa|_dri\.so|swrast|libgallium' "/proc/$game_pid/maps"; then
+  echo "  GL stack LOADED:"; grep -Eo '/[^ ]*(libGL|libEGL|mesa|_dri\.so|swrast|libgallium)[^ ]*' "/proc/$game_pid/maps" | sort -u | sed 's/^/    /'
+else
+  echo "  no GL stack loaded (no libGL, libEGL, Mesa or DRI driver in /proc/$game_pid/maps)"
+fi
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+echo "  SIGTERM: exit status $status"
+if [ -s "$work/game.log" ]; then
+  echo "== the game's log lines (first 5)"
+  sort -u "$work/game.log" | head -5 | sed 's/^/  /'
+fi
