@@ -3,6 +3,7 @@
 // an unchanged frame from a changed one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/Log.h"
@@ -120,6 +121,21 @@ TEST_F(RendererTest, NineSliceKeepsTheCornersAtTheirCanvasSize) {
   EXPECT_EQ(Red(At(-350, 0)), 255);   // inside the left border
   EXPECT_EQ(Green(At(-250, 0)), 255);  // already the white middle
   EXPECT_EQ(Green(At(0, 0)), 255);
+
+  // At a size and place between pixels the pieces still meet: no gap shows
+  // the black beneath along a row through the panel.
+  panel->sprite = "solid";
+  WriteSprite(art, "solid", 30, 30, 0xffff0000);
+  std::ofstream(art.path() / "sprites" / "solid.json") << R"({"slice": 10})";
+  panel->sceneObject()->localPosition = {3.7f, 1.3f, 0};
+  panel->sceneObject()->size = {777.7f, 555.5f};
+  panel->sliceBorder = 133.3f;
+  ASSERT_TRUE(app->Frame(0));
+  const sdl::Viewport vp = app->CurrentViewport();
+  const int left = static_cast<int>(std::ceil(vp.ToPixels({3.7f - 388.85f, 0, 0}).x)) + 1;
+  const int right = static_cast<int>(vp.ToPixels({3.7f + 388.85f, 0, 0}).x) - 1;
+  for (int y : {vp.height / 2 - 20, vp.height / 2 - 24, vp.height / 2})
+    for (int x = left; x <= right; ++x) EXPECT_EQ(Red(PixelAt(*app, x, y)), 255) << "seam at " << x << "," << y;
 }
 
 TEST_F(RendererTest, AnUnchangedSceneIsNotDrawnAgain) {

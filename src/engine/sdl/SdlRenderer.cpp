@@ -619,9 +619,12 @@ void SceneRenderer::DrawSliced(const Command& c) {
   const float fillW = c.dst.w * c.fill;
   const int sx[4] = {0, sb, lw - sb, lw};
   const int sy[4] = {0, sb, lh - sb, lh};
-  const float dx[4] = {c.dst.x, c.dst.x + border, c.dst.x + c.dst.w - border, c.dst.x + c.dst.w};
-  const float dy[4] = {c.dst.y, c.dst.y + border, c.dst.y + c.dst.h - border, c.dst.y + c.dst.h};
-  const float right = c.dst.x + fillW;
+  // Piece edges on whole pixels, so neighbouring pieces meet without a seam.
+  const float dx[4] = {std::round(c.dst.x), std::round(c.dst.x + border), std::round(c.dst.x + c.dst.w - border),
+                       std::round(c.dst.x + c.dst.w)};
+  const float dy[4] = {std::round(c.dst.y), std::round(c.dst.y + border), std::round(c.dst.y + c.dst.h - border),
+                       std::round(c.dst.y + c.dst.h)};
+  const float right = std::round(c.dst.x + fillW);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};

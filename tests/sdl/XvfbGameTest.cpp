@@ -1,0 +1,243 @@
+// The real `pathpair` binary under a virtual X server the test starts
+// itself: the window maps, a click on Play changes what it shows, a close
+// request from the window manager's side ends it with status 0, and the store
+// holds the level in progress.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "content/GameScene.h"
+#include "content/LevelCatalog.h"
+#include "engine/Prefs.h"
+#include "engine/SceneObject.h"
+#include "engine/SqlitePrefs.h"
+#include "game/flow/LevelManager.h"
+#include "support/TempDir.h"
+
+// Xlib last: its macros (None, Status, Bool...) would break the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string all = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(':', start);
+    if (end == std::string::npos) end = all.size();
+    const fs::path candidate = fs::path(all.substr(start, end - start)) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return {};
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (!log.empty()) {
+      FILE* f = std::freopen(log.c_str(), "w", stderr);
+      (void)f;
+    }
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits for the child; -1 when it did not end in time.
+int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(20ms);
+  }
+  return -1;
+}
+
+class VirtualX {
+ public:
+  // Starts Xvfb on the first free display number; false when none started.
+  bool Start(const std::string& xvfb) {
+    for (int n = 71; n < 120 && !display_; ++n) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        continue;
+      name_ = ":" + std::to_string(n);
+      pid_ = Spawn({xvfb, name_, "-nolisten", "tcp", "-screen", "0", "720x1280x24"}, {}, "/dev/null");
+      for (int i = 0; i < 250 && !display_; ++i) {
+        std::this_thread::sleep_for(20ms);
+        display_ = XOpenDisplay(name_.c_str());
+        if (WaitExit(pid_, 0ms) != -1) break;  // the number was taken after all
+      }
+      if (!display_) Stop();
+    }
+    return display_ != nullptr;
+  }
+  void Stop() {
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      if (WaitExit(pid_, 3000ms) == -1) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+  ~VirtualX() { Stop(); }
+  Display* display() const { return display_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  pid_t pid_ = -1;
+  Display* display_ = nullptr;
+};
+
+// A viewable top-level window with this title.
+Window FindWindow(Display* d, const std::string& title) {
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    XWindowAttributes a;
+    if (XFetchName(d, children[i], &name) && name) {
+      if (title == name && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+std::vector<uint32_t> Grab(Display* d, Window w, int width, int height) {
+  std::vector<uint32_t> pixels;
+  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!img) return pixels;
+  for (int y = 0; y < height; y += 4)
+    for (int x = 0; x < width; x += 4) pixels.push_back(static_cast<uint32_t>(XGetPixel(img, x, y)));
+  XDestroyImage(img);
+  return pixels;
+}
+
+void SendClick(Display* d, Window w, int x, int y) {
+  // The pointer really moves there (the game sees the motion), then the
+  // button goes down and up.
+  XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+  XFlush(d);
+  std::this_thread::sleep_for(100ms);
+  for (int type : {ButtonPress, ButtonRelease}) {
+    XEvent e{};
+    e.xbutton.type = type;
+    e.xbutton.display = d;
+    e.xbutton.window = w;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    e.xbutton.button = Button1;
+    e.xbutton.same_screen = True;
+    e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    XSendEvent(d, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    XFlush(d);
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+void SendCloseRequest(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+// Where home's Play button sits on the canvas, from the authored scene.
+Vector3 PlayButtonOnCanvas() {
+  auto previous = Prefs::Use(std::make_unique<MemoryPrefs>());
+  Vector3 at;
+  {
+    auto g = BuildGameScene(LoadLevelCatalog(DefaultLevelIndexPath()));
+    if (SceneObject* play = g->scene->Find("Canvas/HomeScreen")) {
+      std::function<SceneObject*(SceneObject*)> find = [&](SceneObject* o) -> SceneObject* {
+        if (o->name == "PlayButton") return o;
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+          if (SceneObject* f = find(o->Child(i))) return f;
+        return nullptr;
+      };
+      if (SceneObject* p = find(play)) at = p->position();
+    }
+  }
+  Prefs::Use(std::move(previous));
+  return at;
+}
+
+TEST(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored) {
+  const std::string xvfb = FindOnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualX x;
+  ASSERT_TRUE(x.Start(xvfb)) << "Xvfb did not start";
+  Display* d = x.display();
+
+  TempDir data;
+  const std::string log = data.File("game.log");
+  const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", "3"},
+                           {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"}, log);
+  Window w = 0;
+  for (int i = 0; i < 500 && !w; ++i) {
+    std::this_thread::sleep_for(20ms);
+    w = FindWindow(d, "Pathpair");
+  }
+  ASSERT_NE(w, 0u) << "no Pathpair window mapped";
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
+  EXPECT_LE(a.height, 1280);
+  EXPECT_GT(a.height, a.width);  // portrait
+  std::this_thread::sleep_for(500ms);
+  const std::vector<uint32_t> home = Grab(d, w, a.width, a.height);
+
+  // Canvas to window: the canvas fitted whole, centred.
+  const Vector3 play = PlayButtonOnCanvas();
+  const float scale = std::min(a.width / 1080.0f, a.height / 1920.0f);
+  SendClick(d, w, static_cast<int>(a.width / 2.0f + play.x * scale), static_cast<int>(a.height / 2.0f - play.y * scale));
+  std::this_thread::sleep_for(700ms);
+  const std::vector<uint32_t> board = Grab(d, w, a.width, a.height);
+  ASSERT_EQ(home.size(), board.size());
+  size_t changed = 0;
+  for (size_t i = 0; i < home.size(); ++i) changed += home[i] != board[i];
+  EXPECT_GT(changed, home.size() / 5) << "the screen did not change after the click on Play";
+
+  SendCloseRequest(d, w);
+  const int status = WaitExit(game, 10000ms);
+  if (status == -1) kill(game, SIGKILL), waitpid(game, nullptr, 0);
+  EXPECT_EQ(status, 0);
+
+  std::string error;
+  auto store = SqlitePrefs::Open(data.File("store"), error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_FALSE(store->GetString(LevelManager::KEY_CURRENT_LEVEL_DATA, "").empty())
+      << "no level in progress in the store";
+}
+
+}  // namespace
+
