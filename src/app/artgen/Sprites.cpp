@@ -197,10 +197,15 @@ Sdf GVideo(float x, float y, float s) {
                     s * 0.04f));
 }
 Sdf GPair(float x, float y, float s) {
-  // Two tiles of a pair, with a sparkle where they vanish.
-  Sdf a = Rotated(Ring(Box(x - s * 0.3f, y + s * 0.12f, s * 0.26f, s * 0.3f, s * 0.08f), s * 0.06f), x - s * 0.3f, y + s * 0.12f, -0.2f);
-  Sdf b = Rotated(Ring(Box(x + s * 0.3f, y + s * 0.12f, s * 0.26f, s * 0.3f, s * 0.08f), s * 0.06f), x + s * 0.3f, y + s * 0.12f, 0.2f);
-  return Union(Union(a, b), Union(GSparkle(x, y - s * 0.45f, s * 0.22f), GSparkle(x + s * 0.5f, y - s * 0.55f, s * 0.12f)));
+  // Two matching tiles flying apart with sparkles: a pair taken away.
+  auto card = [&](float cx, float cy, float ang) {
+    const Sdf body = Box(cx, cy, s * 0.3f, s * 0.36f, s * 0.09f);
+    const Sdf mark = Poly(StarPoints(cx, cy, s * 0.17f, s * 0.075f), s * 0.015f);
+    return Rotated(Minus(body, mark), cx, cy, ang);
+  };
+  return Union(Union(card(x - s * 0.34f, y + s * 0.2f, -0.3f), card(x + s * 0.34f, y + s * 0.2f, 0.3f)),
+               Union(GSparkle(x, y - s * 0.45f, s * 0.24f), Union(GSparkle(x - s * 0.55f, y - s * 0.52f, s * 0.12f),
+                                                                  GSparkle(x + s * 0.56f, y - s * 0.56f, s * 0.14f))));
 }
 
 // ---- the sprites ----
@@ -688,7 +693,7 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
     Raised(c, Box(80, 78, 70, 68, 30), 10, 146, Hex(0xB4AEC2), 10, 0.6f);
   });
   add("tab_on", 256, 112, 44, [](Canvas& c) { Raised(c, Box(128, 54, 122, 48, 40), 6, 102, kPrimary, 8); });
-  add("tab_off", 256, 112, 44, [](Canvas& c) { Raised(c, Box(128, 58, 122, 44, 40), 14, 102, Hex(0xBDB2A4), 6, 0.4f); });
+  add("tab_off", 256, 112, 44, [](Canvas& c) { Raised(c, Box(128, 58, 122, 44, 40), 14, 102, Shade(kNeutral, 0.9f), 6, 0.4f); });
 
   // Lucky wheel.
   add("wheel", 768, 768, 0, Wheel);
