@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 // Authored economy files are small: a few dozen records each.
-constexpr std::uintmax_t kMaxFileBytes = 256 * 1024;
-constexpr int kMaxDepth = 8;
 constexpr size_t kMaxRecords = 256;
 constexpr int kMaxAmount = 1000000;
 constexpr size_t kMaxText = 128;
@@ -29,62 +27,17 @@ std::string Describe(const Json& j) {
   return j.type_name();
 }
 
-// Deepest nesting of arrays and objects in JSON text, strings skipped; a
-// cheap guard before the parser builds anything.
-int NestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
-  }
-  return deepest;
-}
-
 // The file as one JSON object, or false with the fault.
 bool ReadObjectFile(const std::string& path, Json& out, std::string& fault) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    fault = "is a directory";
+  std::string text;
+  if (!ReadOutsideFile(path, text, fault)) return false;
+  std::optional<Json> j = ParseBoundedJson(text, fault);
+  if (!j) return false;
+  if (!j->is_object()) {
+    fault = "must be a JSON object, is " + Describe(*j);
     return false;
   }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) {
-    fault = "cannot be read";
-    return false;
-  }
-  if (size > kMaxFileBytes) {
-    fault = "larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  if (!in || in.bad()) {
-    fault = "cannot be read";
-    return false;
-  }
-  const std::string text = s.str();
-  if (NestingDepth(text) > kMaxDepth) {
-    fault = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    return false;
-  }
-  out = Json::parse(text, nullptr, false);
-  if (out.is_discarded()) {
-    fault = "not valid JSON";
-    return false;
-  }
-  if (!out.is_object()) {
-    fault = "must be a JSON object, is " + Describe(out);
-    return false;
-  }
+  out = std::move(*j);
   return true;
 }
 
@@ -554,6 +507,10 @@ WheelConfig LoadWheelConfig(const std::string& path) {
   if (about("animationCurve")) w.curve = fallback.curve;
   if (about("spinSpeed")) w.spinSpeed = fallback.spinSpeed;
   if (about("freeTime")) w.freeTime = fallback.freeTime;
+  if (w.slots.empty()) {
+    Log::Warning(path + ": no usable slot; the wheel turns the built-in ones");
+    w.slots = fallback.slots;
+  }
   return w;
 }
 

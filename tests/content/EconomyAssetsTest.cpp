@@ -121,10 +121,11 @@ TEST(EconomyAssets, UnusableFilesAreFaultsAndTheGameFallsBack) {
     std::string text;
     const char* fault;
   };
-  const std::vector<Case> cases = {{"{ not json", "not valid JSON"},
-                                   {"[1, 2]", "must be a JSON object, is array"},
-                                   {std::string(300 * 1024, ' ') + "{}", "larger than 256 KiB"},
-                                   {std::string(20, '[') + std::string(20, ']'), "nested deeper than 8 levels"}};
+  const std::vector<Case> cases = {
+      {"{ not json", "not valid JSON (syntax error at byte 4)"},
+      {"[1, 2]", "must be a JSON object, is array"},
+      {std::string(2 * 1024 * 1024 + 8, ' ') + "{}", "too large (2097162 bytes; the limit is 2097152)"},
+      {std::string(70, '[') + std::string(70, ']'), "nested more than 64 deep, which no record of the game is"}};
   for (const Case& c : cases) {
     const std::string path = dir.Write("wheel.json", c.text);
     const ToolRun r = RunToolCaptured({"check", path});
@@ -165,6 +166,11 @@ TEST(EconomyAssets, GameSkipsABadRecordWithOneWarning) {
   EXPECT_EQ(list.size(), fairies["fairyItemDatas"].size() - 1);
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(log.Has(LogLevel::Warning, fpath + ": fairyItemDatas[6] skipped (id: 'moth' is used twice)"));
+
+  // A wheel without a usable slot turns the built-in slots.
+  log.Clear();
+  EXPECT_EQ(LoadWheelConfig(dir.Write("wheel.json", R"({"spinSpeed": 2, "freeTime": 1, "slots": []})")).slots.size(), 8u);
+  EXPECT_TRUE(log.Has(LogLevel::Warning, dir.File("wheel.json") + ": no usable slot; the wheel turns the built-in ones"));
 
   // A bad curve gives way to the built-in one; the slots stay.
   Json wheel = ReadAsset(WheelAssetPath());

@@ -24,6 +24,12 @@ void Add(ITEM_TYPE type, int amount) { InventoryManager::Instance()->UpdateItem(
 
 void HelpButton::onStart() {
   UpdateUI();
+  // Pressing needs the help's record: a help the items do not hold (a record
+  // skipped as bad) is not offered at all.
+  if (!InventoryManager::Instance()->GetInventoryData(helpType)) {
+    sceneObject()->SetActive(false);
+    return;
+  }
   EventManager::Connect(Events::UpdateInventory, SimpleHandler::Bind(this, &HelpButton::UpdateUI));
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/economy/EconomySceneFixture.h"
+#include "engine/Log.h"
 #include "game/economy/HelpButton.h"
 
 namespace {
@@ -123,6 +124,14 @@ TEST_F(HelpShopTest, NoneLeftAndNoVideoKeepsTheClockHeldUntilTheNextMatchSettles
   PlayOneMatch();  // the board resumes the clocks once it has settled
   EXPECT_TRUE(clock().cooldown);
   EXPECT_EQ(Count(ITEM_TYPE::HELP_FIND_MOVE), 0);
+}
+
+TEST_F(HelpShopTest, AHelpTheItemsDoNotHoldIsNotOffered) {
+  LogCapture log;
+  HelpButton* help = AddHelp(ITEM_TYPE::NONE);
+  EXPECT_FALSE(help->sceneObject()->activeSelf());
+  EXPECT_TRUE(log.Has(LogLevel::Error, "Null item NONE"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "null inventory item NONE"));
 }
 
 TEST_F(HelpShopTest, CoinRowSellsWithExactlyThePriceAndRefusesBelowIt) {
