@@ -6,7 +6,12 @@
 #include "app/tool/ToolCommand.h"
 #include "content/EconomyAssets.h"
 #include "content/LevelCatalog.h"
+#include "content/GameScene.h"
+#include "content/LayoutCheck.h"
 #include "content/PictureTable.h"
+#include "engine/Prefs.h"
+#include "engine/SceneObject.h"
+#include "engine/sdl/SdlTextMetrics.h"
 
 namespace {
 // The item, fairy and wheel files: those named (by their file names) among
@@ -60,6 +65,24 @@ std::vector<std::string> CheckPicturePaths(std::vector<std::string>& paths, bool
   return lines;
 }
 
+// The game scene as the game builds it: references left unset and texts that
+// do not fit their boxes at their font size, on every screen, shown or not.
+std::vector<std::string> CheckAuthoredScene() {
+  sdl::InstallTextMeasurer();
+  // Building reads the store: a scratch one, the player's is not touched.
+  auto previous = Prefs::Use(std::make_unique<MemoryPrefs>());
+  std::vector<std::string> lines;
+  {
+    auto game = BuildGameScene(LoadLevelCatalog(DefaultLevelIndexPath()));
+    game->scene->EditorChange();
+    for (auto& l : CheckUnsetRefs(*game->scene)) lines.push_back("scene: " + l);
+    if (SceneObject* canvas = game->scene->Find("Canvas"))
+      for (auto& l : CheckTextFit(canvas, true)) lines.push_back("scene: " + l);
+  }
+  Prefs::Use(std::move(previous));
+  return lines;
+}
+
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
   for (const auto& a : args) {
@@ -75,6 +98,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   int pictureFiles = 0;
   const std::vector<std::string> pictureFaults = CheckPicturePaths(paths, defaults, pictureFiles);
   if (defaults) paths.push_back(DefaultLevelIndexPath());
+  const std::vector<std::string> sceneFaults = defaults ? CheckAuthoredScene() : std::vector<std::string>{};
 
   int files = 0;
   size_t faults = 0;
@@ -83,7 +107,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << line << "\n";
       ++faults;
     }
-  for (const auto* group : {&economyFaults, &pictureFaults})
+  for (const auto* group : {&economyFaults, &pictureFaults, &sceneFaults})
     for (const auto& line : *group) {
       out << line << "\n";
       ++faults;
@@ -91,6 +115,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   out << "checked " << files << " level file" << (files == 1 ? "" : "s");
   if (economyFiles > 0) out << " and " << economyFiles << " economy file" << (economyFiles == 1 ? "" : "s");
   if (pictureFiles > 0) out << " and " << pictureFiles << " picture table" << (pictureFiles == 1 ? "" : "s");
+  if (defaults) out << " and the scene";
   out << ": ";
   if (faults == 0)
     out << "no faults\n";
@@ -121,6 +146,10 @@ const ToolRegistrar kCheck{
      "each picture has a name (at most 40 bytes, none twice) and 1 or 2 sprite ids\n"
      "(emoji:HEX[-HEX...] or a sprite name), and the table has as many pictures as\n"
      "the catalogue's levels deal.\n\n"
+     "Without a PATH the game's scene is built as the game builds it and checked too:\n"
+     "every reference of a screen or component that is left unset (and not optional),\n"
+     "and every text that does not fit its box at its font size (measured with the\n"
+     "game's fonts), as 'scene: OBJECT PATH: what is wrong'.\n\n"
      "Exit status 0 when no fault was found, 1 when any was, 2 on a bad option.\n",
      &RunCheck}};
 }  // namespace

@@ -60,7 +60,7 @@ void EraseCell(Json& level, int col, int row) {
 TEST(ToolCheck, TheGameCatalogueHasNoFault) {
   const Result r = Check({});
   EXPECT_EQ(r.code, kExitOk) << r.out;
-  EXPECT_NE(r.out.find(": no faults"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" and the scene: no faults"), std::string::npos) << "the authored scene is checked too:\n" << r.out;
 }
 
 TEST(ToolCheck, SoundFileAndIndexPass) {

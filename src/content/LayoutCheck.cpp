@@ -1,0 +1,178 @@
+#include "content/LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/SceneObject.h"
+#include "engine/TextMetrics.h"
+#include "engine/TypeName.h"
+#include "engine/Visuals.h"
+#include "game/board/Node.h"
+
+namespace {
+std::string Fmt(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+
+std::string RectText(const WorldRect& r) {
+  return "(" + Fmt(r.x0) + ", " + Fmt(r.y0) + ")-(" + Fmt(r.x1) + ", " + Fmt(r.y1) + ")";
+}
+
+void Walk(const SceneObject* o, bool includeHidden, const std::function<void(const SceneObject*)>& fn) {
+  if (!includeHidden && !o->activeSelf()) return;
+  fn(o);
+  for (size_t i = 0; i < o->ChildCount(); ++i) Walk(o->Child(i), includeHidden, fn);
+}
+
+bool Draws(const SceneObject* o) {
+  if (const Image* img = o->GetComponent<Image>(); img && !img->sprite.empty() && img->color.a > 0) return true;
+  if (const Text* t = o->GetComponent<Text>(); t && !t->text.empty()) return true;
+  return false;
+}
+
+bool Under(const SceneObject* o, const std::function<bool(const SceneObject*)>& test) {
+  for (const SceneObject* p = o; p; p = p->parent())
+    if (test(p)) return true;
+  return false;
+}
+
+bool IsTile(const SceneObject* o) {
+  return Under(o, [](const SceneObject* p) { return p->GetComponent<Node>() != nullptr; });
+}
+
+// The screen an object belongs to: the child of the root it lies under.
+const SceneObject* ScreenOf(const SceneObject* o, const SceneObject* root) {
+  while (o && o->parent() != root) o = o->parent();
+  return o;
+}
+
+// The popup panel an object lies in: the "Panel" right under its screen.
+const SceneObject* PanelOf(const SceneObject* o, const SceneObject* root) {
+  const SceneObject* screen = ScreenOf(o, root);
+  for (const SceneObject* p = o->parent(); p && p != screen; p = p->parent())
+    if (p->name == "Panel" && p->parent() == screen) return p;
+  return nullptr;
+}
+
+bool IsAncestor(const SceneObject* a, const SceneObject* b) {
+  for (const SceneObject* p = b->parent(); p; p = p->parent())
+    if (p == a) return true;
+  return false;
+}
+
+std::optional<std::string> TextFault(const SceneObject* o) {
+  const Text* t = o->GetComponent<Text>();
+  if (!t || t->text.empty()) return std::nullopt;
+  const auto m = TextMetrics::MeasureInBox(*t, o->size.x);
+  if (!m) return std::nullopt;
+  // Half a pixel of rounding either way is not an overflow.
+  if (m->x <= o->size.x + 0.5f && m->y <= o->size.y + 0.5f) return std::nullopt;
+  return PathOf(o) + ": text \"" + t->text + "\" at size " + Fmt(t->fontSize) + " needs " + Fmt(m->x) + " x " +
+         Fmt(m->y) + ", its box is " + Fmt(o->size.x) + " x " + Fmt(o->size.y);
+}
+
+class UnsetRefs : public RefVisitor {
+ public:
+  UnsetRefs(const SceneObject* o, const Component* c, std::vector<std::string>& out) : o_(o), c_(c), out_(out) {}
+  void VisitObject(const char* name, SceneObject*& ref, bool optional) override { Check(name, ref, optional); }
+  void VisitComponent(const char* name, Component*& ref, bool optional) override { Check(name, ref, optional); }
+
+ private:
+  void Check(const char* name, const void* ref, bool optional) {
+    if (!ref && !optional) out_.push_back(PathOf(o_) + ": " + ShortTypeName(typeid(*c_)) + "." + name + " is not set");
+  }
+  const SceneObject* o_;
+  const Component* c_;
+  std::vector<std::string>& out_;
+};
+}  // namespace
+
+WorldRect WorldRect::Intersect(const WorldRect& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+bool WorldRect::Contains(const WorldRect& o, float slack) const {
+  return o.x0 >= x0 - slack && o.y0 >= y0 - slack && o.x1 <= x1 + slack && o.y1 <= y1 + slack;
+}
+
+WorldRect RectOf(const SceneObject* o) {
+  const Vector3 p = o->position();
+  const Vector3 s = o->lossyScale();
+  const float w = o->size.x * std::abs(s.x), h = o->size.y * std::abs(s.y);
+  return {p.x - w * o->pivot.x, p.y - h * o->pivot.y, p.x + w * (1 - o->pivot.x), p.y + h * (1 - o->pivot.y)};
+}
+
+WorldRect VisibleRectOf(const SceneObject* o) {
+  WorldRect r = RectOf(o);
+  for (const SceneObject* p = o->parent(); p; p = p->parent())
+    if (p->GetComponent<RectMask>()) r = r.Intersect(RectOf(p));
+  return r;
+}
+
+std::string PathOf(const SceneObject* o) {
+  std::string path = o->name;
+  for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
+  return path;
+}
+
+std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules& rules) {
+  std::vector<std::string> faults;
+  struct Tap {
+    const SceneObject* object;
+    const SceneObject* screen;
+    WorldRect visible;
+  };
+  std::vector<Tap> taps;
+  Walk(root, false, [&](const SceneObject* o) {
+    const bool transient = Under(o, [&](const SceneObject* p) {
+      return std::find(rules.transientRoots.begin(), rules.transientRoots.end(), p->name) != rules.transientRoots.end();
+    });
+    const WorldRect visible = VisibleRectOf(o);
+    if (Draws(o) && !visible.Empty() && !transient) {
+      if (!rules.canvas.Contains(visible, 0.5f))
+        faults.push_back(PathOf(o) + ": drawn at " + RectText(visible) + ", outside the canvas");
+      if (const SceneObject* panel = PanelOf(o, root); panel && !RectOf(panel).Contains(visible, 0.5f))
+        faults.push_back(PathOf(o) + ": drawn at " + RectText(visible) + ", outside its panel " +
+                         RectText(RectOf(panel)));
+      if (auto f = TextFault(o)) faults.push_back(*f);
+    }
+    const Button* b = o->GetComponent<Button>();
+    if (!b || !b->HasHandler() || !b->interactable || IsTile(o) || visible.Empty()) return;
+    const WorldRect r = RectOf(o);
+    if (r.Width() < rules.minButton - 0.01f || r.Height() < rules.minButton - 0.01f)
+      faults.push_back(PathOf(o) + ": button of " + Fmt(r.Width()) + " x " + Fmt(r.Height()) + ", below " +
+                       Fmt(rules.minButton) + " x " + Fmt(rules.minButton));
+    taps.push_back({o, ScreenOf(o, root), visible});
+  });
+  // Tree order is draw order: a later button lies over an earlier one.
+  for (size_t i = 0; i < taps.size(); ++i)
+    for (size_t j = i + 1; j < taps.size(); ++j) {
+      const Tap& below = taps[i];
+      const Tap& above = taps[j];
+      if (below.screen != above.screen || IsAncestor(below.object, above.object)) continue;
+      const WorldRect both = below.visible.Intersect(above.visible);
+      if (both.Width() > 0.5f && both.Height() > 0.5f)
+        faults.push_back(PathOf(below.object) + ": button covered by " + PathOf(above.object) + " over " +
+                         RectText(both));
+    }
+  return faults;
+}
+
+std::vector<std::string> CheckTextFit(const SceneObject* root, bool includeHidden) {
+  std::vector<std::string> faults;
+  Walk(root, includeHidden, [&](const SceneObject* o) {
+    if (auto f = TextFault(o)) faults.push_back(*f);
+  });
+  return faults;
+}
+
+std::vector<std::string> CheckUnsetRefs(const Scene& scene) {
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < scene.RootCount(); ++i)
+    Walk(scene.Root(i), true, [&](const SceneObject* o) {
+      for (const auto& c : o->Components()) {
+        UnsetRefs visitor(o, c.get(), faults);
+        c->VisitRefs(visitor);
+      }
+    });
+  return faults;
+}

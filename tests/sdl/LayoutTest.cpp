@@ -1,0 +1,104 @@
+// The authored screens in every rendered state, checked as a player would
+// meet them: on the canvas, inside their panels, texts that fit, buttons
+// large enough and never under one another; and the checker itself catches
+// each of those faults.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game/GameApp.h"
+#include "app/screens/ScreenStates.h"
+#include "content/LayoutCheck.h"
+#include "content/UiKit.h"
+#include "engine/Prefs.h"
+#include "engine/SceneObject.h"
+#include "engine/TextMetrics.h"
+#include "engine/Visuals.h"
+#include "engine/sdl/SdlTextMetrics.h"
+
+namespace {
+std::string Lines(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& l : v) s += "  " + l + "\n";
+  return s;
+}
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { sdl::InstallTextMeasurer(); }
+};
+}  // namespace
+
+TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
+  ASSERT_TRUE(TextMetrics::HasMeasurer());
+  ASSERT_GE(ScreenStates().size(), 11u);
+  for (const ScreenState& state : ScreenStates()) {
+    GameOptions options;
+    options.seed = 1;
+    options.seedGiven = true;
+    GameApp app(options, std::make_unique<MemoryPrefs>());
+    std::string error;
+    // A small surface: the checks are in canvas units, the drawing is not needed.
+    ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
+    state.reach(app);
+    SceneObject* canvas = app.Game().scene->Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const auto faults = CheckLayout(canvas);
+    EXPECT_TRUE(faults.empty()) << state.name << ":\n" << Lines(faults);
+  }
+}
+
+TEST_F(LayoutTest, EveryAuthoredTextFitsAndNoReferenceIsUnset) {
+  GameApp app(GameOptions{}, std::make_unique<MemoryPrefs>());
+  std::string error;
+  ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
+  const auto texts = CheckTextFit(app.Game().scene->Find("Canvas"), true);
+  EXPECT_TRUE(texts.empty()) << Lines(texts);
+  const auto refs = CheckUnsetRefs(*app.Game().scene);
+  EXPECT_TRUE(refs.empty()) << Lines(refs);
+}
+
+// A small screen with one of each fault, and the same screen mended.
+TEST_F(LayoutTest, TheCheckerFindsEachKindOfFault) {
+  Scene scene;
+  SceneObject* canvas = ui::Obj(scene, "Canvas", nullptr, {}, {1080, 1920});
+  SceneObject* screen = ui::Obj(scene, "Screen", canvas, {}, {1080, 1920});
+  ui::PopupFrame frame = ui::MakePopupFrame(scene, screen, {800, 600}, "Title");
+  auto noop = [] {};
+  ui::TextButton(scene, "Small", frame.panel, "btn_primary", "", {-200, 0, 0}, {120, 80})->Bind(noop);
+  ui::TextButton(scene, "Under", frame.panel, "btn_primary", "", {100, 0, 0}, {200, 120})->Bind(noop);
+  ui::TextButton(scene, "Over", frame.panel, "btn_primary", "", {250, 0, 0}, {200, 120})->Bind(noop);
+  ui::Label(scene, "Long", frame.panel, "A label far too long for its little box", {0, -200, 0}, {300, 60}, {48});
+  ui::Img(scene, "Outside", frame.panel, "coin", {380, 250, 0}, {100, 100});
+  ui::Img(scene, "OffCanvas", screen, "coin", {520, 0, 0}, {100, 100});
+
+  const auto faults = CheckLayout(canvas);
+  auto has = [&](const std::string& path, const std::string& what) {
+    for (const auto& f : faults)
+      if (f.rfind(path + ":", 0) == 0 && f.find(what) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("Canvas/Screen/Panel/Small", "below 88 x 88")) << Lines(faults);
+  EXPECT_TRUE(has("Canvas/Screen/Panel/Under", "covered by Canvas/Screen/Panel/Over")) << Lines(faults);
+  EXPECT_TRUE(has("Canvas/Screen/Panel/Long", "needs")) << Lines(faults);
+  EXPECT_TRUE(has("Canvas/Screen/Panel/Outside", "outside its panel")) << Lines(faults);
+  EXPECT_TRUE(has("Canvas/Screen/OffCanvas", "outside the canvas")) << Lines(faults);
+  EXPECT_EQ(faults.size(), 5u) << Lines(faults);
+
+  // Mended: nothing is reported; what a mask clips away is not looked at.
+  canvas->Find("Screen/Panel/Small")->size = {120, 100};
+  canvas->Find("Screen/Panel/Over")->localPosition.x = 320;
+  canvas->Find("Screen/Panel/Over")->size.x = 100;
+  canvas->Find("Screen/Panel/Long")->size.x = 760;
+  canvas->Find("Screen/Panel/Long")->GetComponent<Text>()->fontSize = 36;
+  canvas->Find("Screen/Panel/Outside")->localPosition = Vector3(300, 180, 0);
+  SceneObject* clip = ui::Obj(scene, "Clip", screen, {400, 0, 0}, {200, 200});
+  clip->AddComponent<RectMask>();
+  canvas->Find("Screen/OffCanvas")->SetParent(clip, true);
+  const auto mended = CheckLayout(canvas);
+  EXPECT_TRUE(mended.empty()) << Lines(mended);
+
+  SceneObject* holder = ui::Obj(scene, "Holder", canvas);
+  holder->AddComponent<ScrollView>();
+  EXPECT_EQ(CheckUnsetRefs(scene), std::vector<std::string>{"Canvas/Holder: ScrollView.content is not set"});
+}
