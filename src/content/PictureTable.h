@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EmojiId.h"
 #include "game/board/SpriteManager.h"
 
 // Bounds on the file: anything larger is not a picture table.
@@ -20,12 +21,6 @@ constexpr size_t kMaxSpriteIdBytes = 64;
 
 // assets/pictures.json under AssetDir().
 std::string DefaultPictureTablePath();
-
-// The code points of an `emoji:HEX[-HEX...]` sprite id; nullopt when the id
-// is not one or names no valid code point.
-std::optional<std::vector<uint32_t>> EmojiCodePoints(const std::string& spriteId);
-// UTF-8 text of code points (all valid, as EmojiCodePoints returns them).
-std::string Utf8(const std::vector<uint32_t>& codePoints);
 
 // Reads the table. Every fault is appended to `faults` as "field: what is
 // wrong" (the file unreadable, too large, not JSON, an entry with a missing,

@@ -70,12 +70,9 @@ int Generate(const fs::path& out, const std::string& roundedFont) {
   return faults == 0 ? 0 : 1;
 }
 
-// Joiners and presentation selectors shape a sequence but are no glyph of their own.
-bool Shaping(uint32_t cp) { return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E; }
-
 bool Provided(TTF_Font* font, const std::vector<uint32_t>& cps) {
   for (uint32_t cp : cps)
-    if (!Shaping(cp) && !TTF_GlyphIsProvided32(font, cp)) return false;
+    if (!IsEmojiShaping(cp) && !TTF_GlyphIsProvided32(font, cp)) return false;
   int w = 0, h = 0;
   return TTF_SizeUTF8(font, Utf8(cps).c_str(), &w, &h) == 0 && w > 0;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/EmojiId.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -93,24 +94,6 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
   return t;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The nine-slice border of a sprite from its NAME.json ({"slice": N});
 // 0 when there is none. A bad file is reported once and ignored.
 int ReadSlice(const std::filesystem::path& file) {
@@ -164,44 +147,21 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Surface* TextureCache::RenderEmoji(const std::string& id) {
-  std::string utf8;
-  std::string_view rest = std::string_view(id).substr(6);
-  std::vector<uint32_t> points;
-  while (!rest.empty() && points.size() < 16) {
-    const size_t dash = rest.find('-');
-    const std::string_view part = rest.substr(0, dash);
-    uint32_t cp = 0;
-    bool ok = !part.empty() && part.size() <= 6;
-    for (char ch : part) {
-      const int v = std::isdigit(static_cast<unsigned char>(ch))   ? ch - '0'
-                    : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
-                    : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
-                                               : -1;
-      if (v < 0) ok = false;
-      cp = cp * 16 + static_cast<uint32_t>(v < 0 ? 0 : v);
-    }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      ReportAssetOnce(id, "not an emoji id (emoji:HEX[-HEX...]); the picture is blank");
-      return nullptr;
-    }
-    points.push_back(cp);
-    AppendUtf8(utf8, cp);
-    rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
-  }
-  if (points.empty()) {
+  const auto points = EmojiCodePoints(id);
+  if (!points) {
     ReportAssetOnce(id, "not an emoji id (emoji:HEX[-HEX...]); the picture is blank");
     return nullptr;
   }
   TTF_Font* font = fonts_.Emoji();
   if (!font) return nullptr;
-  for (uint32_t cp : points) {
-    if (cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E) continue;  // joiners and presentation selectors
+  for (uint32_t cp : *points) {
+    if (IsEmojiShaping(cp)) continue;
     if (!TTF_GlyphIsProvided32(font, cp)) {
       ReportAssetOnce(id, "the emoji font has no glyph for this picture; the picture is blank");
       return nullptr;
     }
   }
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, Utf8(*points).c_str(), SDL_Color{255, 255, 255, 255});
   if (!s) ReportAssetOnce(id, std::string("cannot render the emoji: ") + TTF_GetError());
   return ToArgb(s);
 }
