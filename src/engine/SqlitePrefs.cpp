@@ -124,7 +124,11 @@ bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == S
 std::string QuickCheckFault(sqlite3* db) {
   std::string answer, error;
   if (!QueryText(db, "PRAGMA quick_check(1)", answer, error)) return error.empty() ? "unreadable" : error;
-  return answer == "ok" ? std::string() : answer;
+  if (answer == "ok") return {};
+  // Its answer may span lines; the log line is one.
+  for (char& c : answer)
+    if (c == '\n' || c == '\r') c = ' ';
+  return answer;
 }
 
 // One stored row, with the kind of value it held.
@@ -224,7 +228,13 @@ bool MoveAside(const fs::path& file, const fs::path& to, std::string& error) {
   }
   const std::string wal = file.string() + "-wal";
   std::error_code ec;
-  if (fs::exists(wal, ec)) ::rename(wal.c_str(), (to.string() + "-wal").c_str());
+  // An empty log is only what opening the file made; it holds nothing.
+  if (fs::exists(wal, ec)) {
+    if (fs::file_size(wal, ec) == 0 && !ec)
+      ::unlink(wal.c_str());
+    else
+      ::rename(wal.c_str(), (to.string() + "-wal").c_str());
+  }
   ::unlink((file.string() + "-shm").c_str());
   return true;
 }

@@ -412,6 +412,7 @@ TEST_F(SqlitePrefsTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsCopied) {
   EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
   EXPECT_NE(log.Lines()[0].text.find(file.string() + " is damaged"), std::string::npos) << log.Lines()[0].text;
   EXPECT_NE(log.Lines()[0].text.find(copies[0].string()), std::string::npos) << log.Lines()[0].text;
+  EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos) << "one line";
 
   for (const auto& [key, value] : readable) EXPECT_EQ(store->GetString(key, "lost"), value) << key;
   size_t kept = 0;
