@@ -337,7 +337,7 @@ void Hammer(Canvas& c, float scale, float cx, float cy) {
   const Sdf band = Rotated(Box(cx, cy - w * 0.08f, w * 0.08f, w * 0.04f, w * 0.02f), cx, cy, ang);
   c.Shadow(Union(handle, head), 0, w * 0.03f, w * 0.03f, 0.3f);
   c.Fill(handle, VGrad(Hex(0xD39A5A), Hex(0x9A6230), cy - w * 0.3f, cy + w * 0.4f));
-  c.Fill(Offset(Ring(handle, 0.0f), 0.8f), Hex(0x7A4A22), 0.6f);
+  c.Fill(Ring(handle, 0.8f), Hex(0x7A4A22), 0.6f);
   c.Fill(head, VGrad(Hex(0xE6E9F2), Hex(0x8D93A8), cy - w * 0.45f, cy));
   c.Fill(Intersect(head, Offset(Rotated(Box(cx, cy - w * 0.3f, w * 0.3f, w * 0.04f, 0), cx, cy, ang), 0)),
          WithAlpha(kWhite, 0.45f));
