@@ -107,7 +107,8 @@ void Canvas::Fill(const Sdf& sd, const Paint& paint, float opacity) {
 void Canvas::Shadow(const Sdf& sd, float dx, float dy, float radius, float alpha, Col tint) {
   Canvas mask(w_, h_);
   mask.Fill([&](float x, float y) { return sd(x - dx, y - dy); }, WithAlpha(tint, 1));
-  mask.Blur(std::max(1, static_cast<int>(radius)));
+  mask.Blur(std::max(1, static_cast<int>(radius)), false);
+  mask.FadeBorders(std::clamp(radius, 2.0f, 10.0f));
   Over(mask, alpha);
 }
 
@@ -115,7 +116,8 @@ void Canvas::Glow(const Sdf& sd, float radius, Col c, float strength) {
   Canvas glow(w_, h_);
   glow.Fill(
       [&](float x, float y) { return std::fabs(sd(x, y)) - radius * 0.35f; }, WithAlpha(c, 1));
-  glow.Blur(std::max(1, static_cast<int>(radius)));
+  glow.Blur(std::max(1, static_cast<int>(radius)), false);
+  glow.FadeBorders(std::clamp(radius, 2.0f, 10.0f));
   Over(glow, strength);
 }
 
@@ -163,32 +165,45 @@ Canvas Resampled(const uint8_t* rgba, int sw, int sh, int pitch, int dw, int dh)
   return out;
 }
 
-void Canvas::Blur(int radius) {
+void Canvas::Blur(int radius, bool clampEdges) {
   std::vector<float> tmp(p_.size());
   const float inv = 1.0f / (2 * radius + 1);
-  for (int pass = 0; pass < 3; ++pass) {
-    // Horizontal, then vertical; edges clamp.
+  // One pass of a running box sum over n values spaced `stride` apart.
+  auto pass = [&](const float* src, float* dst, int n, size_t stride) {
+    auto at = [&](int i) -> float {
+      if (i < 0 || i >= n) {
+        if (!clampEdges) return 0.0f;
+        i = std::clamp(i, 0, n - 1);
+      }
+      return src[static_cast<size_t>(i) * stride];
+    };
+    float sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += at(i);
+    for (int i = 0; i < n; ++i) {
+      dst[static_cast<size_t>(i) * stride] = sum * inv;
+      sum += at(i + radius + 1) - at(i - radius);
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
     for (int y = 0; y < h_; ++y)
-      for (int k = 0; k < 4; ++k) {
-        float sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += p_[(static_cast<size_t>(y) * w_ + std::clamp(i, 0, w_ - 1)) * 4 + k];
-        for (int x = 0; x < w_; ++x) {
-          tmp[(static_cast<size_t>(y) * w_ + x) * 4 + k] = sum * inv;
-          const int add = std::min(x + radius + 1, w_ - 1), sub = std::max(x - radius, 0);
-          sum += p_[(static_cast<size_t>(y) * w_ + add) * 4 + k] - p_[(static_cast<size_t>(y) * w_ + sub) * 4 + k];
-        }
-      }
+      for (int k = 0; k < 4; ++k) pass(&p_[static_cast<size_t>(y) * w_ * 4 + k], &tmp[static_cast<size_t>(y) * w_ * 4 + k], w_, 4);
     for (int x = 0; x < w_; ++x)
-      for (int k = 0; k < 4; ++k) {
-        float sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += tmp[(static_cast<size_t>(std::clamp(i, 0, h_ - 1)) * w_ + x) * 4 + k];
-        for (int y = 0; y < h_; ++y) {
-          p_[(static_cast<size_t>(y) * w_ + x) * 4 + k] = sum * inv;
-          const int add = std::min(y + radius + 1, h_ - 1), sub = std::max(y - radius, 0);
-          sum += tmp[(static_cast<size_t>(add) * w_ + x) * 4 + k] - tmp[(static_cast<size_t>(sub) * w_ + x) * 4 + k];
-        }
-      }
+      for (int k = 0; k < 4; ++k)
+        pass(&tmp[static_cast<size_t>(x) * 4 + k], &p_[static_cast<size_t>(x) * 4 + k], h_, static_cast<size_t>(w_) * 4);
   }
+}
+
+void Canvas::FadeBorders(float px) {
+  auto ramp = [px](float d) {
+    const float t = std::clamp(d / px, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+  };
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      const float k = ramp(std::min(x + 0.5f, w_ - x - 0.5f)) * ramp(std::min(y + 0.5f, h_ - y - 0.5f));
+      float* d = &p_[(static_cast<size_t>(y) * w_ + x) * 4];
+      for (int c = 0; c < 4; ++c) d[c] *= k;
+    }
 }
 
 void Canvas::Blit(const uint8_t* rgba, int iw, int ih, int pitch, int x0, int y0, float opacity) {

@@ -59,7 +59,12 @@ class Canvas {
   // Composites `top` with its top left at (x, y).
   void OverAt(const Canvas& top, int x, int y);
   // Box-blurs every channel three times (close to a gaussian of sigma ~ radius / 1.7).
-  void Blur(int radius);
+  // Beyond the edges the picture continues as its edge pixels, or as
+  // transparency when `clampEdges` is false.
+  void Blur(int radius, bool clampEdges = true);
+  // Fades everything to transparent over the last `px` pixels at the borders,
+  // so a shadow or glow that reaches the border ends softly, not in a hard box.
+  void FadeBorders(float px);
   // Draws an 8-bit RGBA image (straight alpha) with its top left at (x, y).
   void Blit(const uint8_t* rgba, int iw, int ih, int pitch, int x, int y, float opacity = 1.0f);
   // Paints `paint` through the alpha of an 8-bit RGBA image placed at (x, y).

@@ -680,7 +680,11 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
   add("fx_hit", 192, 192, 0, Sparkles);
   add("fx_hammer_strike", 192, 192, 0, [](Canvas& c) { Burst(c, Hex(0xFFA23D), Hex(0xFFE27A), 9, 0.2f); });
   add("path_dot", 48, 48, 0, [](Canvas& c) {
-    c.Glow(Circle(24, 24, 8), 8, kGold, 0.9f);
+    // A radial halo: perfectly round, unlike a blurred glow in so small a sprite.
+    c.Fill(Circle(24, 24, 23), [](float x, float y) {
+      const float t = std::clamp((std::hypot(x - 24, y - 24) - 8) / 15, 0.0f, 1.0f);
+      return WithAlpha(kGold, 0.75f * (1 - t) * (1 - t));
+    });
     c.Fill(Circle(24, 24, 9), Hex(0xFFE27A));
     c.Fill(Circle(24, 24, 5), kWhite);
   });
