@@ -473,13 +473,14 @@ void TextArt(Canvas& c, const std::string& font, const char* text, float px, flo
   TTF_CloseFont(f);
 }
 
-void PairMotif(Canvas& c, float cx, float cy, float s) {
+// `line` is the path's half width as a part of s: the app icon wants a bolder one to read at 32 px.
+void PairMotif(Canvas& c, float cx, float cy, float s, float line = 0.045f, Col pathColour = Hex(0xFFE27A)) {
   // Two tiles joined by a golden path with two turns: the game in one picture.
-  const Sdf path = Union(Union(Capsule({cx - s * 0.55f, cy + s * 0.1f}, {cx - s * 0.55f, cy - s * 0.62f}, s * 0.045f),
-                               Capsule({cx - s * 0.55f, cy - s * 0.62f}, {cx + s * 0.55f, cy - s * 0.62f}, s * 0.045f)),
-                         Capsule({cx + s * 0.55f, cy - s * 0.62f}, {cx + s * 0.55f, cy + s * 0.1f}, s * 0.045f));
+  const Sdf path = Union(Union(Capsule({cx - s * 0.55f, cy + s * 0.1f}, {cx - s * 0.55f, cy - s * 0.62f}, s * line),
+                               Capsule({cx - s * 0.55f, cy - s * 0.62f}, {cx + s * 0.55f, cy - s * 0.62f}, s * line)),
+                         Capsule({cx + s * 0.55f, cy - s * 0.62f}, {cx + s * 0.55f, cy + s * 0.1f}, s * line));
   c.Glow(path, s * 0.06f, Hex(0xFFF4C0), 0.7f);
-  c.Fill(path, Hex(0xFFE27A));
+  c.Fill(path, pathColour);
   for (float dx : {-0.55f, 0.55f}) {
     const float x = cx + dx * s, y = cy + s * 0.3f;
     const Sdf card = Box(x, y, s * 0.34f, s * 0.36f, s * 0.09f);
@@ -564,7 +565,7 @@ void AppIcon(Canvas& c) {
   c.Shadow(plate, 0, w * 0.01f, w * 0.015f, 0.3f);
   c.Fill(plate, VGrad(Hex(0xFFB35C), Hex(0xF2646B), w * 0.04f, w * 0.96f));
   c.Fill(Intersect(plate, Circle(w * 0.3f, w * 0.2f, w * 0.45f)), WithAlpha(kWhite, 0.14f));
-  PairMotif(c, w / 2, w * 0.5f, w * 0.4f);
+  PairMotif(c, w / 2, w * 0.5f, w * 0.42f, 0.085f, Hex(0xFFF6D0));
 }
 
 }  // namespace
