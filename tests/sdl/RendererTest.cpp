@@ -151,6 +151,37 @@ TEST_F(RendererTest, AnUnchangedSceneIsNotDrawnAgain) {
   EXPECT_FALSE(app->Frame(0.016f));
 }
 
+TEST_F(RendererTest, OnlyDrawnSizesAreKeptAndAVanishedFileKeepsTheLargerSize) {
+  WriteSprite(art, "big", 64, 64, 0xffff0000);
+  Image* img = AddImage("big", {0, 0, 0}, {640, 640});  // 64 pixels: the full size
+  ASSERT_TRUE(app->Frame(0));
+  const sdl::SpriteTexture* s = app->Renderer().Textures().Get("big");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->source, nullptr) << "the decoded picture is let go once drawn";
+  // A quarter of the size: decoded again, halved twice; the half size in
+  // between is never made.
+  img->sceneObject()->size = {160, 160};
+  ASSERT_TRUE(app->Frame(0));
+  EXPECT_EQ(Red(At(0, 0)), 255);
+  ASSERT_GE(s->levels.size(), 3u);
+  EXPECT_NE(s->levels[0], nullptr);
+  EXPECT_EQ(s->levels[1], nullptr);
+  EXPECT_NE(s->levels[2], nullptr);
+  EXPECT_EQ(s->source, nullptr);
+  // The file is gone when a still smaller size is wanted: one error line, and
+  // the nearest larger size made is drawn instead of nothing.
+  std::filesystem::remove(art.path() / "sprites" / "big.png");
+  LogCapture log;
+  img->sceneObject()->size = {40, 40};
+  ASSERT_TRUE(app->Frame(0));
+  img->sceneObject()->size = {30, 30};
+  app->Frame(0);
+  EXPECT_EQ(Red(At(0, 0)), 255);
+  size_t errors = 0;
+  for (const auto& l : log.Lines()) errors += l.level == LogLevel::Error && l.text.find("big.png") != std::string::npos;
+  EXPECT_EQ(errors, 1u);
+}
+
 TEST_F(RendererTest, TextIsDrawnOnceAtItsShownSizeAndCached) {
   SceneObject* o = scene.CreateObject("Label");
   o->size = {1000, 200};

@@ -137,13 +137,20 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const AssetPaths& paths, Font
     : renderer_(renderer), paths_(paths), fonts_(fonts) {}
 
 TextureCache::~TextureCache() {
+  ReleaseSources();
   for (auto& [id, s] : sprites_) {
     if (!s) continue;
-    for (auto& l : s->levels) {
-      if (l.texture) SDL_DestroyTexture(l.texture);
-      if (l.surface) SDL_FreeSurface(l.surface);
-    }
+    for (SDL_Texture* t : s->levels)
+      if (t) SDL_DestroyTexture(t);
   }
+}
+
+void TextureCache::ReleaseSources() {
+  for (SpriteTexture* s : withSource_) {
+    SDL_FreeSurface(s->source);
+    s->source = nullptr;
+  }
+  withSource_.clear();
 }
 
 SDL_Surface* TextureCache::RenderEmoji(const std::string& id) {
@@ -195,44 +202,69 @@ const SpriteTexture* TextureCache::Get(const std::string& id) {
   SDL_Surface* s = LoadSurface(id, &slice);
   std::unique_ptr<SpriteTexture> entry;
   if (s) {
-    SDL_Texture* t = MakeTexture(renderer_, s);
-    if (!t) {
-      ReportAssetOnce(id, std::string("cannot make a texture: ") + SDL_GetError());
-      SDL_FreeSurface(s);
-    } else {
-      entry = std::make_unique<SpriteTexture>();
-      entry->width = s->w;
-      entry->height = s->h;
-      entry->slice = std::min(slice, std::min(s->w, s->h) / 2);
-      entry->opaque = IsOpaque(s);
-      entry->levels.push_back({s, t});
-    }
+    entry = std::make_unique<SpriteTexture>();
+    entry->id = id;
+    entry->width = s->w;
+    entry->height = s->h;
+    entry->slice = std::min(slice, std::min(s->w, s->h) / 2);
+    entry->opaque = IsOpaque(s);
+    entry->source = s;
+    withSource_.push_back(entry.get());
   }
   auto* raw = entry.get();
   sprites_.emplace(id, std::move(entry));
   return raw;
 }
 
+SDL_Texture* TextureCache::MakeLevel(SpriteTexture& s, int level) {
+  if (!s.source) {
+    int slice = 0;
+    s.source = LoadSurface(s.id, &slice);
+    if (!s.source) return nullptr;
+    withSource_.push_back(&s);
+  }
+  SDL_Surface* at = s.source;
+  for (int k = 0; k < level && at; ++k) {
+    SDL_Surface* half = Halve(at);
+    if (at != s.source) SDL_FreeSurface(at);
+    at = half;
+  }
+  if (!at) return nullptr;
+  SDL_Texture* t = MakeTexture(renderer_, at);
+  if (!t) ReportAssetOnce(s.id, std::string("cannot make a texture: ") + SDL_GetError());
+  if (at != s.source) SDL_FreeSurface(at);
+  return t;
+}
+
 SDL_Texture* TextureCache::LevelFor(const SpriteTexture& cs, float dstW, float dstH, int* levelOut) {
   auto& s = const_cast<SpriteTexture&>(cs);
-  size_t level = 0;
+  int level = 0;
   // Halve while the next level still has at least the drawn size.
   while (level < 12) {
     const int nw = std::max(s.width >> (level + 1), 1), nh = std::max(s.height >> (level + 1), 1);
     if (nw < dstW || nh < dstH || (nw == 1 && nh == 1)) break;
-    if (level + 1 >= s.levels.size()) {
-      SDL_Surface* half = Halve(s.levels[level].surface);
-      SDL_Texture* t = half ? MakeTexture(renderer_, half) : nullptr;
-      if (!t) {
-        if (half) SDL_FreeSurface(half);
-        break;
-      }
-      s.levels.push_back({half, t});
-    }
     ++level;
   }
-  if (levelOut) *levelOut = static_cast<int>(level);
-  return s.levels[level].texture;
+  if (s.levels.size() <= static_cast<size_t>(level)) s.levels.resize(static_cast<size_t>(level) + 1, nullptr);
+  if (!s.levels[static_cast<size_t>(level)] && !s.broken) {
+    s.levels[static_cast<size_t>(level)] = MakeLevel(s, level);
+    s.broken = !s.levels[static_cast<size_t>(level)];
+    // Most pictures are drawn at one size: the decoded one goes at once, so
+    // the first frame does not hold every picture twice.
+    SDL_FreeSurface(s.source);
+    s.source = nullptr;
+  }
+  // A level that could not be made: the nearest made one larger, else any.
+  int use = level;
+  while (use > 0 && !s.levels[static_cast<size_t>(use)]) --use;
+  if (!s.levels[static_cast<size_t>(use)])
+    for (size_t k = 0; k < s.levels.size(); ++k)
+      if (s.levels[k]) {
+        use = static_cast<int>(k);
+        break;
+      }
+  if (levelOut) *levelOut = use;
+  return s.levels[static_cast<size_t>(use)];
 }
 
 // ------------------------------------------------------------------- texts
@@ -342,6 +374,7 @@ bool SceneRenderer::Prepare(const Scene& scene, const Viewport& viewport) {
 uint64_t SceneRenderer::Hash(const Command& c) {
   uint64_t h = static_cast<uint64_t>(c.kind) | (c.flip ? 0x100u : 0u);
   Mix(h, reinterpret_cast<uintptr_t>(c.sprite));
+  Mix(h, reinterpret_cast<uintptr_t>(c.texture));
   Mix(h, reinterpret_cast<uintptr_t>(c.text));
   Mix(h, Q(c.dst.x));
   Mix(h, Q(c.dst.y));
@@ -463,6 +496,19 @@ void SceneRenderer::AddImage(const Image& img, const SceneObject& o, const Affin
   c.clip = clip;
   c.fill = img.filled ? img.fillAmount() : 1.0f;
   if (img.sliceBorder > 0 && s->slice > 0) c.slicePx = img.sliceBorder * std::min(p.scaleX, p.scaleY);
+  if (c.slicePx > 0) {
+    // The level whose corners are still at least as large as drawn.
+    const float border = std::min(c.slicePx, std::min(c.dst.w, c.dst.h) * 0.5f);
+    int level = 0;
+    while (level + 1 < 12 && (s->slice >> (level + 1)) >= border && (s->width >> (level + 1)) > 0 &&
+           (s->height >> (level + 1)) > 0)
+      ++level;
+    c.texture = textures_.LevelFor(*s, static_cast<float>(s->width >> level), static_cast<float>(s->height >> level),
+                                   &c.level);
+  } else {
+    c.texture = textures_.LevelFor(*s, c.dst.w, c.dst.h, &c.level);
+  }
+  if (!c.texture) return;
   commands_.push_back(c);
 }
 
@@ -535,13 +581,14 @@ void SceneRenderer::Draw() {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  textures_.ReleaseSources();
   drawnHash_ = hash_;
 }
 
 void SceneRenderer::DrawSprite(const Command& c) {
   const SpriteTexture& s = *c.sprite;
-  int level = 0;
-  SDL_Texture* tex = textures_.LevelFor(s, c.dst.w, c.dst.h, &level);
+  const int level = c.level;
+  SDL_Texture* tex = c.texture;
   const int lw = std::max(s.width >> level, 1), lh = std::max(s.height >> level, 1);
   SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
   SDL_SetTextureAlphaMod(tex, c.color.a);
@@ -564,13 +611,8 @@ void SceneRenderer::DrawSprite(const Command& c) {
 void SceneRenderer::DrawSliced(const Command& c) {
   const SpriteTexture& s = *c.sprite;
   const float border = std::min(c.slicePx, std::min(c.dst.w, c.dst.h) * 0.5f);
-  // The level whose corners are still at least as large as drawn.
-  int level = 0;
-  while (level + 1 < 12 && (s.slice >> (level + 1)) >= border && (s.width >> (level + 1)) > 0 &&
-         (s.height >> (level + 1)) > 0)
-    ++level;
-  SDL_Texture* tex = textures_.LevelFor(s, static_cast<float>(s.width >> level), static_cast<float>(s.height >> level),
-                                        &level);
+  const int level = c.level;
+  SDL_Texture* tex = c.texture;
   const int lw = std::max(s.width >> level, 1), lh = std::max(s.height >> level, 1);
   const int sb = std::max(1, s.slice >> level);
   SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);

@@ -38,17 +38,19 @@ struct Viewport {
 // scale never crops the canvas (the other axis gets bars).
 Viewport FitCanvas(int width, int height, float match);
 
-// One picture in several sizes: the file as loaded and halvings of it made
-// when it is drawn much smaller, so downscaling stays smooth.
+// One picture in several sizes: the file as loaded and halvings of it, so
+// downscaling stays smooth. Only the sizes that are drawn become textures;
+// the decoded picture is let go once the frame is drawn (memory: a phone-size
+// window draws most pictures at half their size or less) and decoded again
+// in the rare case another size is wanted later.
 struct SpriteTexture {
-  struct Level {
-    SDL_Surface* surface = nullptr;
-    SDL_Texture* texture = nullptr;
-  };
-  std::vector<Level> levels;  // levels[0] is the full size
+  std::string id;
+  std::vector<SDL_Texture*> levels;  // levels[k] is 1/2^k of the full size; nullptr until drawn
+  SDL_Surface* source = nullptr;     // the decoded picture, until the frame is drawn
   int width = 0, height = 0;
-  int slice = 0;        // nine-slice border in pixels of levels[0]
+  int slice = 0;        // nine-slice border in pixels of the full size
   bool opaque = false;  // every pixel fully opaque
+  bool broken = false;  // a level could not be made (reported); no more tries
 };
 
 class TextureCache {
@@ -63,16 +65,20 @@ class TextureCache {
   const SpriteTexture* Get(const std::string& id);
   // The level to draw at dstW x dstH pixels (source at most twice as large).
   SDL_Texture* LevelFor(const SpriteTexture& s, float dstW, float dstH, int* levelOut = nullptr);
+  // Lets go of the decoded pictures kept since they were loaded.
+  void ReleaseSources();
   size_t Size() const { return sprites_.size(); }
 
  private:
   SDL_Surface* LoadSurface(const std::string& id, int* slice);
+  SDL_Texture* MakeLevel(SpriteTexture& s, int level);
   SDL_Surface* RenderEmoji(const std::string& id);
 
   SDL_Renderer* renderer_;
   const AssetPaths& paths_;
   FontSet& fonts_;
   std::unordered_map<std::string, std::unique_ptr<SpriteTexture>> sprites_;
+  std::vector<SpriteTexture*> withSource_;
 };
 
 // Texts rendered once per distinct string, face, pixel size and wrap width,
@@ -136,6 +142,8 @@ class SceneRenderer {
     Kind kind = Kind::Sprite;
     bool flip = false;
     const SpriteTexture* sprite = nullptr;
+    SDL_Texture* texture = nullptr;  // the sprite's level drawn
+    int level = 0;
     const TextCache::Entry* text = nullptr;
     SDL_FRect dst{};  // unrotated rectangle, rotated by angle about its centre
     float angle = 0;
