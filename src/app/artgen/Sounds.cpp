@@ -159,26 +159,32 @@ std::vector<float> Fail() {
   return s;
 }
 
-// A calm loop: eight bars at 90 beats a minute, C - Am - F - G twice, a
-// pentatonic melody on a sine voice, soft triangle chords and a round bass.
+// A calm loop: twelve bars at 90 beats a minute (32 s), C - Am - F - G twice
+// and an Am - Em - F - G turn that leads back to the start; a pentatonic
+// melody on a sine voice over soft triangle chords and a round bass.
 std::vector<float> Music() {
   constexpr double beat = 60.0 / 90;
-  std::vector<float> s(Samples(32 * beat));
+  constexpr int bars = 12;
+  std::vector<float> s(Samples(bars * 4 * beat));
   struct M {
     double at, len;
     int note;
   };
   static const M melody[] = {
-      {0, 1, 79},  {1, 1, 76},    {2, 1.5, 79},  {3.5, 0.5, 81}, {4, 2, 84},     {6, 1, 81},  {7, 1, 79},
-      {8, 1, 81},  {9, 1, 79},    {10, 2, 76},   {12, 1.5, 74},  {13.5, 0.5, 76}, {14, 2, 74}, {16, 1, 76},
-      {17, 1, 79}, {18, 1.5, 84}, {19.5, 0.5, 86}, {20, 2, 88},  {22, 1, 86},    {23, 1, 84}, {24, 1, 81},
-      {25, 1, 84}, {26, 1, 81},   {27, 1, 79},   {28, 2, 74},    {30, 1, 76},    {31, 1, 74}};
+      {0, 1, 79},      {1, 1, 76},    {2, 1.5, 79},  {3.5, 0.5, 81},  {4, 2, 84},     {6, 1, 81},    {7, 1, 79},
+      {8, 1, 81},      {9, 1, 79},    {10, 2, 76},   {12, 1.5, 74},   {13.5, 0.5, 76}, {14, 2, 74},  {16, 1, 76},
+      {17, 1, 79},     {18, 1.5, 84}, {19.5, 0.5, 86}, {20, 2, 88},   {22, 1, 86},    {23, 1, 84},   {24, 1, 81},
+      {25, 1, 84},     {26, 1, 81},   {27, 1, 79},   {28, 2, 74},     {30, 1, 76},    {31, 1, 74},   {32, 1.5, 81},
+      {33.5, 0.5, 79}, {34, 1, 76},   {35, 1, 79},   {36, 2, 76},     {38, 1, 74},    {39, 1, 76},   {40, 1, 72},
+      {41, 1, 74},     {42, 1, 76},   {43, 1, 79},   {44, 1.5, 81},   {45.5, 0.5, 79}, {46, 1, 76},  {47, 1, 74}};
   for (const M& m : melody)
     Render(s, {m.at * beat, Midi(m.note), m.len * beat * 0.85, 0.32, Voice::Sine, 0.02, 0.35}, true, 1.2);
-  static const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {59, 62, 67}};  // C Am F G
-  static const int bass[4] = {48, 45, 41, 43};
-  for (int bar = 0; bar < 8; ++bar) {
-    const int c = bar % 4;
+  // C, Am, F, G, Em: chord tones around middle C and the bass an octave and more below.
+  static const int chords[5][3] = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {59, 62, 67}, {59, 64, 67}};
+  static const int bass[5] = {48, 45, 41, 43, 40};
+  static const int progression[bars] = {0, 1, 2, 3, 0, 1, 2, 3, 1, 4, 2, 3};
+  for (int bar = 0; bar < bars; ++bar) {
+    const int c = progression[bar];
     for (int n : chords[c])
       Render(s, {bar * 4 * beat, Midi(n), 4 * beat - 0.2, 0.13, Voice::Triangle, 0.35, 0.6}, true);
     for (int half = 0; half < 2; ++half)
