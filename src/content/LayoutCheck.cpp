@@ -59,6 +59,27 @@ bool IsAncestor(const SceneObject* a, const SceneObject* b) {
   return false;
 }
 
+// Where the letters of a text are drawn: its measured size, aligned in its
+// box and centred in height; the box when nothing can be measured.
+WorldRect InkRectOf(const SceneObject* o, const Text& t) {
+  const WorldRect box = RectOf(o);
+  const auto m = TextMetrics::MeasureInBox(t, o->size.x);
+  if (!m) return box;
+  const Vector3 s = o->lossyScale();
+  const float w = std::min(m->x * std::abs(s.x), box.Width()), h = std::min(m->y * std::abs(s.y), box.Height());
+  const float cy = (box.y0 + box.y1) / 2;
+  float x0 = (box.x0 + box.x1 - w) / 2;
+  if (t.align == Text::Align::Left) x0 = box.x0;
+  if (t.align == Text::Align::Right) x0 = box.x1 - w;
+  return {x0, cy - h / 2, x0 + w, cy + h / 2};
+}
+
+// A cell of the board counts as a button while it holds a tile.
+bool IsTappableTile(const SceneObject* o) {
+  const Node* n = o->GetComponent<Node>();
+  return n && n->nodeType == NODE_TYPE::NORMAL && n->type >= 0;
+}
+
 std::optional<std::string> TextFault(const SceneObject* o) {
   const Text* t = o->GetComponent<Text>();
   if (!t || t->text.empty()) return std::nullopt;
@@ -120,8 +141,9 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
     const SceneObject* object;
     const SceneObject* screen;
     WorldRect visible;
+    bool tile;
   };
-  std::vector<Tap> taps;
+  std::vector<Tap> taps, texts;
   Walk(root, false, [&](const SceneObject* o) {
     const bool transient = Under(o, [&](const SceneObject* p) {
       return std::find(rules.transientRoots.begin(), rules.transientRoots.end(), p->name) != rules.transientRoots.end();
@@ -134,26 +156,43 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
         faults.push_back(PathOf(o) + ": drawn at " + RectText(visible) + ", outside its panel " +
                          RectText(RectOf(panel)));
       if (auto f = TextFault(o)) faults.push_back(*f);
+      if (const Text* t = o->GetComponent<Text>(); t && !t->text.empty())
+        texts.push_back({o, ScreenOf(o, root), InkRectOf(o, *t).Intersect(visible), false});
     }
     const Button* b = o->GetComponent<Button>();
-    if (!b || !b->HasHandler() || !b->interactable || IsTile(o) || visible.Empty()) return;
+    if (!b || !b->HasHandler() || !b->interactable || visible.Empty()) return;
+    if (IsTile(o)) {
+      if (IsTappableTile(o)) taps.push_back({o, ScreenOf(o, root), visible, true});
+      return;
+    }
     const WorldRect r = RectOf(o);
     if (r.Width() < rules.minButton - 0.01f || r.Height() < rules.minButton - 0.01f)
       faults.push_back(PathOf(o) + ": button of " + Fmt(r.Width()) + " x " + Fmt(r.Height()) + ", below " +
                        Fmt(rules.minButton) + " x " + Fmt(rules.minButton));
-    taps.push_back({o, ScreenOf(o, root), visible});
+    taps.push_back({o, ScreenOf(o, root), visible, false});
   });
+  auto overlaps = [](const WorldRect& a, const WorldRect& b) {
+    const WorldRect both = a.Intersect(b);
+    return both.Width() > 0.5f && both.Height() > 0.5f;
+  };
   // Tree order is draw order: a later button lies over an earlier one.
   for (size_t i = 0; i < taps.size(); ++i)
     for (size_t j = i + 1; j < taps.size(); ++j) {
       const Tap& below = taps[i];
       const Tap& above = taps[j];
-      if (below.screen != above.screen || IsAncestor(below.object, above.object)) continue;
-      const WorldRect both = below.visible.Intersect(above.visible);
-      if (both.Width() > 0.5f && both.Height() > 0.5f)
+      if (below.screen != above.screen || (below.tile && above.tile) || IsAncestor(below.object, above.object))
+        continue;
+      if (overlaps(below.visible, above.visible))
         faults.push_back(PathOf(below.object) + ": button covered by " + PathOf(above.object) + " over " +
-                         RectText(both));
+                         RectText(below.visible.Intersect(above.visible)));
     }
+  // A text that shares its place with a button it is not part of: one of
+  // them hides the other.
+  for (const Tap& text : texts)
+    for (const Tap& tap : taps)
+      if (text.screen == tap.screen && !IsAncestor(tap.object, text.object) && overlaps(text.visible, tap.visible))
+        faults.push_back(PathOf(text.object) + ": text overlaps the button " + PathOf(tap.object) + " at " +
+                         RectText(text.visible.Intersect(tap.visible)));
   return faults;
 }
 

@@ -90,7 +90,7 @@ void BuildHome(Scene& s, SceneObject* canvas, UiManager* ui) {
   IconButton(s, "SpinButton", o, "btn_round", {0, -500, 0}, {150, 150})->Bind(home, &HomeScreen::OnClickSpin);
   Img(s, "Icon", o->Find("SpinButton"), "wheel", {}, {104, 104})->preserveAspect = true;
   IconButton(s, "ShopButton", o, "btn_shop", {300, -500, 0}, {150, 150})->Bind(home, &HomeScreen::OnClickShop);
-  constexpr LabelStyle kUnder{40, kWhite, Text::Font::Rounded, Text::Align::Center, false};
+  constexpr LabelStyle kUnder{40, Color{0.36f, 0.27f, 0.42f, 1}, Text::Font::Rounded, Text::Align::Center, false};
   Label(s, "SettingsCaption", o, "Settings", {-300, -615, 0}, {260, 60}, kUnder);
   Label(s, "SpinCaption", o, "Lucky spin", {0, -615, 0}, {260, 60}, kUnder);
   Label(s, "ShopCaption", o, "Shop", {300, -615, 0}, {260, 60}, kUnder);

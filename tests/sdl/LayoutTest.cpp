@@ -71,6 +71,7 @@ TEST_F(LayoutTest, TheCheckerFindsEachKindOfFault) {
   ui::Label(scene, "Long", frame.panel, "A label far too long for its little box", {0, -200, 0}, {300, 60}, {48});
   ui::Img(scene, "Outside", frame.panel, "coin", {380, 250, 0}, {100, 100});
   ui::Img(scene, "OffCanvas", screen, "coin", {520, 0, 0}, {100, 100});
+  ui::Label(scene, "Caption", frame.panel, "Tap", {-200, 30, 0}, {200, 60}, {40});
 
   const auto faults = CheckLayout(canvas);
   auto has = [&](const std::string& path, const std::string& what) {
@@ -83,10 +84,12 @@ TEST_F(LayoutTest, TheCheckerFindsEachKindOfFault) {
   EXPECT_TRUE(has("Canvas/Screen/Panel/Long", "needs")) << Lines(faults);
   EXPECT_TRUE(has("Canvas/Screen/Panel/Outside", "outside its panel")) << Lines(faults);
   EXPECT_TRUE(has("Canvas/Screen/OffCanvas", "outside the canvas")) << Lines(faults);
-  EXPECT_EQ(faults.size(), 5u) << Lines(faults);
+  EXPECT_TRUE(has("Canvas/Screen/Panel/Caption", "overlaps the button Canvas/Screen/Panel/Small")) << Lines(faults);
+  EXPECT_EQ(faults.size(), 6u) << Lines(faults);
 
   // Mended: nothing is reported; what a mask clips away is not looked at.
   canvas->Find("Screen/Panel/Small")->size = {120, 100};
+  canvas->Find("Screen/Panel/Caption")->localPosition.y = 90;
   canvas->Find("Screen/Panel/Over")->localPosition.x = 320;
   canvas->Find("Screen/Panel/Over")->size.x = 100;
   canvas->Find("Screen/Panel/Long")->size.x = 760;

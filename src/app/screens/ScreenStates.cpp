@@ -58,9 +58,18 @@ void StartLevel(GameApp& app, int level) {
 }
 
 namespace {
+// Plays n matches, leaving bombs and hammers on the board when it can.
 void Matches(GameApp& app, int n) {
+  GameGridManager* grid = app.Game().grid;
   for (int i = 0; i < n; ++i) {
-    TapFirstPair(app, true);
+    std::vector<Node*> pair;
+    for (int tries = 0; tries < 30; ++tries) {
+      pair = grid->GetCoupleCanMatch(true);
+      if (pair.size() == 2 && !pair[0]->IsBomb && !pair[1]->IsBomb && !pair[0]->IsHammer && !pair[1]->IsHammer) break;
+    }
+    if (pair.size() != 2) return;
+    pair[0]->OnClick();
+    pair[1]->OnClick();
     Advance(app, 1.6f);
   }
 }
