@@ -673,9 +673,12 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
   });
   add("tile_hint", 160, 160, 0, [](Canvas& c) {
     const float w = static_cast<float>(c.w());
-    const Sdf card = Box(w / 2, w / 2, w / 2 - w * 0.06f, w / 2 - w * 0.06f, w * 0.12f);
-    c.Glow(card, w * 0.06f, Hex(0x7FF0FF), 1.0f);
-    c.Fill(Ring(Offset(card, -w * 0.02f), w * 0.02f), Hex(0xBFF8FF), 0.9f);
+    // Clearly lit on a cream card, and blue-green so it is never taken for the gold selection.
+    const Sdf card = Box(w / 2, w / 2, w / 2 - w * 0.04f, w / 2 - w * 0.04f, w * 0.12f);
+    c.Glow(card, w * 0.05f, Hex(0x12B5F0), 1.0f);
+    c.Fill(Offset(card, -w * 0.07f), Hex(0x8FE6FF), 0.22f);
+    c.Fill(Ring(Offset(card, -w * 0.035f), w * 0.035f), VGrad(Hex(0x4FDCFF), Hex(0x1090D8), 0, w));
+    c.Fill(Ring(Offset(card, -w * 0.035f), w * 0.009f), kWhite, 0.85f);
   });
   add("block", 160, 160, 0, Crate);
   add("fx_hit", 192, 192, 0, Sparkles);
