@@ -267,6 +267,18 @@ void WarnFaults(const std::string& path, const char* list, const std::vector<Ass
     }
   }
 }
+// Opens a file whose records sit in one list under `key`: the list, or
+// nullptr with the fault when the file or the list cannot be used.
+const Json* OpenRecordList(const std::string& path, const char* key, const char* what, Json& root,
+                           std::vector<AssetFault>& faults) {
+  std::string fault;
+  if (!ReadObjectFile(path, root, fault)) {
+    faults.push_back({-1, fault});
+    return nullptr;
+  }
+  UnknownTopLevel(root, {key}, what, faults);
+  return RecordList(root, key, faults);
+}
 }  // namespace
 
 std::string ItemsAssetPath() { return AssetDir() + "/items.json"; }
@@ -276,13 +288,7 @@ std::string WheelAssetPath() { return AssetDir() + "/wheel.json"; }
 ItemsFile ReadItemsFile(const std::string& path) {
   ItemsFile file;
   Json root;
-  std::string fault;
-  if (!ReadObjectFile(path, root, fault)) {
-    file.faults.push_back({-1, fault});
-    return file;
-  }
-  UnknownTopLevel(root, {"listItem"}, "the item configuration", file.faults);
-  const Json* list = RecordList(root, "listItem", file.faults);
+  const Json* list = OpenRecordList(path, "listItem", "the item configuration", root, file.faults);
   if (!list) return file;
   file.usable = true;
   std::vector<std::pair<ITEM_TYPE, int>> seen;
@@ -313,13 +319,7 @@ ItemsFile ReadItemsFile(const std::string& path) {
 FairiesFile ReadFairiesFile(const std::string& path) {
   FairiesFile file;
   Json root;
-  std::string fault;
-  if (!ReadObjectFile(path, root, fault)) {
-    file.faults.push_back({-1, fault});
-    return file;
-  }
-  UnknownTopLevel(root, {"fairyItemDatas"}, "the fairy list", file.faults);
-  const Json* list = RecordList(root, "fairyItemDatas", file.faults);
+  const Json* list = OpenRecordList(path, "fairyItemDatas", "the fairy list", root, file.faults);
   if (!list) return file;
   file.usable = true;
   for (size_t i = 0; i < list->size(); ++i) {

@@ -64,6 +64,20 @@ Text* BuyButton(Scene& s, SceneObject* row, const char* name, const std::string&
   return group->Find("Label")->GetComponent<Text>();
 }
 
+// The two ways to pay at the right of a row, in one place: for coins (the
+// label shows the price; returned) or for a video ("Free").
+template <class T>
+Text* PayButtons(Scene& s, SceneObject* row, T* target, void (T::*onCoins)(), void (T::*onVideo)(),
+                 SceneObject*& coinGroup, SceneObject*& videoGroup) {
+  Button* coin = nullptr;
+  Text* price = BuyButton(s, row, "BuyWithCoin", "btn_primary", "coin", coinGroup, coin);
+  coin->Bind(target, onCoins);
+  Button* video = nullptr;
+  BuyButton(s, row, "BuyWithVideo", "btn_secondary", "icon_video", videoGroup, video)->text = "Free";
+  video->Bind(target, onVideo);
+  return price;
+}
+
 struct HelpPack {
   ITEM_TYPE type;
   const char* name;
@@ -79,12 +93,8 @@ HelpItemShopBanner* HelpRow(Scene& s, SceneObject* parent, int index, const Help
   banner->numberItem = pack.amount;
   banner->buyWithCoin = withCoins;
   banner->numberItemText = RowCaption(s, row, "", pack.name, &banner->icon, true);
-  Button* buy = nullptr;
-  banner->costText = BuyButton(s, row, "BuyWithCoin", "btn_primary", "coin", banner->buyWithCoinGroup, buy);
-  buy->Bind(banner, &HelpItemShopBanner::OnClickBuy);
-  Button* video = nullptr;
-  BuyButton(s, row, "BuyWithVideo", "btn_secondary", "icon_video", banner->buyWithVideoGroup, video)->text = "Free";
-  video->Bind(banner, &HelpItemShopBanner::OnClickBuyWithVideo);
+  banner->costText = PayButtons(s, row, banner, &HelpItemShopBanner::OnClickBuy, &HelpItemShopBanner::OnClickBuyWithVideo,
+                                banner->buyWithCoinGroup, banner->buyWithVideoGroup);
   return banner;
 }
 
@@ -98,12 +108,9 @@ FairyShopItem* FairyRowTemplate(Scene& s, SceneObject* templates) {
   item->textName = Label(s, "Name", row, "", {kTextX, 28, 0}, kTextBox, kRowName);
   item->unlockLevelText = Label(s, "LevelUnlock", row, "", {kTextX, -34, 0}, kTextBox, kRowNote);
   item->lockIcon = Picture(s, "Lock", row, "lock", {kIconX + 48, -42, 0}, {56, 56})->sceneObject();
-  Button* coin = nullptr;
-  item->textCostCoinValue = BuyButton(s, row, "BuyWithCoin", "btn_primary", "coin", item->buyWithCoinButton, coin);
-  coin->Bind(item, &FairyShopItem::OnClickBuyWithCoin);
-  Button* video = nullptr;
-  BuyButton(s, row, "BuyWithVideo", "btn_secondary", "icon_video", item->buyWithVideoButton, video)->text = "Free";
-  video->Bind(item, &FairyShopItem::OnClickBuyWithVideo);
+  item->textCostCoinValue = PayButtons(s, row, item, &FairyShopItem::OnClickBuyWithCoin,
+                                       &FairyShopItem::OnClickBuyWithVideo, item->buyWithCoinButton,
+                                       item->buyWithVideoButton);
   item->unlockedGroup = Obj(s, "Unlocked", row, {kBuyX, 0, 0}, kBuyBox);
   Label(s, "Owned", item->unlockedGroup, "Owned", {}, {kBuyBox.x, 80}, {48, kTeal, Text::Font::Rounded, Text::Align::Center, false});
   return item;

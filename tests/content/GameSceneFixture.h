@@ -77,6 +77,14 @@ class GameSceneTest : public ::testing::Test {
   LevelManager& levels() { return *game_->levels; }
   UiManager& ui() { return *game_->ui; }
   CooldownTimer& clock() { return *game_->grid->cooldownTimer; }
+  // Taps the first pair the move search finds and lets the board settle.
+  void PlayOneMatch() {
+    std::vector<Node*> pair = grid().GetCoupleCanMatch(false);
+    ASSERT_EQ(pair.size(), 2u);
+    pair[0]->OnClick();
+    pair[1]->OnClick();
+    Tick(2);
+  }
   // Removes every tile, as the last match leaves the board.
   void ClearBoard() {
     for (Node* n : grid().GetListActiveItem()) n->SetType(kNoTile);

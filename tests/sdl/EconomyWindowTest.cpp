@@ -23,6 +23,7 @@
 #include "game/economy/Spin.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UiManager.h"
+#include "sdl/GameWindowSupport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -48,29 +49,8 @@ class EconomyWindowTest : public ::testing::Test {
     Run(*app, 1.0f);
     return app;
   }
-  static void Run(GameApp& app, float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
-      app.Backend().PumpEvents();
-      app.Backend().Frame(1.0f / 60.0f);
-    }
-  }
-  static void Click(GameApp& app, const SceneObject* o) {
-    ASSERT_NE(o, nullptr);
-    const sdl::Viewport vp = app.Backend().CurrentViewport();
-    const SDL_FPoint px = vp.ToPixels(o->position());
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(app.Backend().Window(), &ww, &wh);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(app.Backend().Window());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(px.x * ww / vp.width);
-      e.button.y = static_cast<int>(px.y * wh / vp.height);
-      SDL_PushEvent(&e);
-    }
-    Run(app, 0.1f);
-  }
+  static void Run(GameApp& app, float seconds) { RunWindowFrames(app, seconds); }
+  static void Click(GameApp& app, const SceneObject* o) { ClickInWindow(app, o, 0.1f); }
   static SceneObject* At(GameApp& app, const std::string& path) {
     SceneObject* o = app.Game().scene->Find(path);
     EXPECT_NE(o, nullptr) << path;

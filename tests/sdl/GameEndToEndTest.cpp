@@ -17,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/UiManager.h"
+#include "sdl/GameWindowSupport.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,35 +39,8 @@ class GameEndToEndTest : public ::testing::Test {
     Run(*app, 0.5f);
     return app;
   }
-  // Simulated frames; events pushed before are handled at the next frame.
-  static void Run(GameApp& app, float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
-      app.Backend().PumpEvents();
-      app.Backend().Frame(1.0f / 60.0f);
-    }
-  }
-  // Window coordinates of an object's centre.
-  static SDL_Point WindowPoint(GameApp& app, const SceneObject* o) {
-    const sdl::Viewport vp = app.Backend().CurrentViewport();
-    const SDL_FPoint px = vp.ToPixels(o->position());
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(app.Backend().Window(), &ww, &wh);
-    return {static_cast<int>(px.x * ww / vp.width), static_cast<int>(px.y * wh / vp.height)};
-  }
-  static void Click(GameApp& app, const SceneObject* o) {
-    ASSERT_NE(o, nullptr);
-    const SDL_Point at = WindowPoint(app, o);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(app.Backend().Window());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = at.x;
-      e.button.y = at.y;
-      SDL_PushEvent(&e);
-    }
-    Run(app, 0.05f);
-  }
+  static void Run(GameApp& app, float seconds) { RunWindowFrames(app, seconds); }
+  static void Click(GameApp& app, const SceneObject* o) { ClickInWindow(app, o); }
   static void Key(GameApp& app, SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

@@ -69,15 +69,6 @@ class EconomySceneTest : public GameSceneTest {
   int Count(ITEM_TYPE t) { return inventory().GetItemValue(t); }
   void SetCount(ITEM_TYPE t, int n) { inventory().UpdateItem(t, n, true); }
 
-  // Taps the first pair the move search finds and lets the board settle.
-  void PlayOneMatch() {
-    std::vector<Node*> pair = grid().GetCoupleCanMatch(false);
-    ASSERT_EQ(pair.size(), 2u);
-    pair[0]->OnClick();
-    pair[1]->OnClick();
-    Tick(2);
-  }
-
   // The map of the last video offer, or nullptr when the last screen opened
   // was something else.
   const ScreenParams* LastVideoOffer() const {

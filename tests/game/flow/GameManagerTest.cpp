@@ -17,17 +17,7 @@
 
 namespace {
 
-class GameManagerTest : public GameSceneTest {
- protected:
-  // Taps the first pair the move search finds and lets the board settle.
-  void PlayOneMatch() {
-    std::vector<Node*> pair = grid().GetCoupleCanMatch(false);
-    ASSERT_EQ(pair.size(), 2u);
-    pair[0]->OnClick();
-    pair[1]->OnClick();
-    Tick(2);
-  }
-};
+class GameManagerTest : public GameSceneTest {};
 
 TEST_F(GameManagerTest, RestartResumesTheSavedBoardScoreAndClock) {
   game().InitLevel(1, false);
