@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AdOverlay.h"
 #include "content/BoardScene.h"
 #include "content/EconomyAssets.h"
 #include "content/EconomyScene.h"
@@ -90,6 +91,8 @@ std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableDa
     g->audio = board.audio;
     g->helpButtons = board.helpButtons;
     g->game->gameGrid = g->grid;
+    // The ads' placeholders cover everything, so they come last.
+    g->adOverlay = BuildAdOverlay(scene);
   }
   return g;
 }

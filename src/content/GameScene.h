@@ -18,6 +18,7 @@ class UiManager;
 class AdsManager;
 class RewardAdManager;
 class VideoAdsService;
+class AdOverlay;
 class InventoryManager;
 class FairyManager;
 class AudioManager;
@@ -32,6 +33,7 @@ struct GameScene {
   AdsManager* ads = nullptr;
   RewardAdManager* rewardAds = nullptr;
   VideoAdsService* videoAds = nullptr;
+  AdOverlay* adOverlay = nullptr;
   InventoryManager* inventory = nullptr;
   FairyManager* fairies = nullptr;
   AudioManager* audio = nullptr;

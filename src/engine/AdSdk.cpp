@@ -40,6 +40,7 @@ struct Fullscreen {
   FullscreenKind kind = FullscreenKind::None;
   std::string unit;
   double endsAt = 0;
+  double length = 0;
   const void* owner = nullptr;  // the first SDK's ad state, if it is one of those
   std::function<void(End)> finish;
 };
@@ -202,7 +203,7 @@ void PutFullscreenLocked(FullscreenKind kind, std::string unit, const void* owne
   }
   const uint64_t id = ++r.fullscreenSequence;
   const double length = kind == FullscreenKind::RewardedVideo ? s.videoSeconds : s.interstitialSeconds;
-  r.fullscreen = Fullscreen{id, kind, std::move(unit), r.NowLocked() + length, owner, std::move(finish)};
+  r.fullscreen = Fullscreen{id, kind, std::move(unit), r.NowLocked() + length, length, owner, std::move(finish)};
   r.AfterLocked(after, [id, plan] { EndFullscreen(id, plan); });
 }
 }  // namespace
@@ -435,9 +436,15 @@ bool AdSdk::ParseSettings(std::string_view text, Settings& settings, std::string
 // ---- what is on screen -------------------------------------------------------
 
 AdSdk::ScreenState AdSdk::Screen() {
+  ScreenState out;
+  ReadScreen(out);
+  return out;
+}
+
+void AdSdk::ReadScreen(ScreenState& out) {
   Runtime& r = R();
   std::lock_guard lock(r.mutex);
-  ScreenState out;
+  out.bannerVisible = false;
   std::erase_if(r.banners, [](const auto& w) { return w.expired(); });
   for (const auto& w : r.banners) {
     const auto b = w.lock();
@@ -448,13 +455,17 @@ AdSdk::ScreenState AdSdk::Screen() {
       break;
     }
   }
+  out.fullscreen = FullscreenKind::None;
+  out.length = out.secondsLeft = 0;
+  out.byVideoNetwork = false;
   if (r.fullscreen) {
     out.fullscreen = r.fullscreen->kind;
     out.fullscreenUnit = r.fullscreen->unit;
-    out.secondsLeft = std::max(0.0, r.fullscreen->endsAt - r.NowLocked());
+    out.length = r.fullscreen->length;
+    out.byVideoNetwork = r.fullscreen->owner == nullptr;
+    out.secondsLeft = std::clamp(r.fullscreen->endsAt - r.NowLocked(), 0.0, out.length);
   }
   out.testMode = r.video.testMode;
-  return out;
 }
 
 void AdSdk::PressClose() {

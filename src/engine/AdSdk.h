@@ -69,10 +69,14 @@ struct ScreenState {
   std::string bannerUnit;
   FullscreenKind fullscreen = FullscreenKind::None;
   std::string fullscreenUnit;  // the unit or placement being shown
-  double secondsLeft = 0;      // of a rewarded video
-  bool testMode = false;       // the second SDK was initialised in test mode
+  double length = 0;           // seconds the full-screen ad runs at most
+  double secondsLeft = 0;      // of those
+  bool byVideoNetwork = false;  // the full-screen ad is the second SDK's
+  bool testMode = false;        // the second SDK was initialised in test mode
 };
 ScreenState Screen();
+// The same into `out`, reusing its strings (a frame reads it without allocating).
+void ReadScreen(ScreenState& out);
 // The player pressed the close button of the full-screen ad. A rewarded
 // video closed before its end earns nothing.
 void PressClose();

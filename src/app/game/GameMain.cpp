@@ -10,11 +10,12 @@
 #include <sys/resource.h>
 
 #include "app/game/GameApp.h"
+#include "engine/AdSdk.h"
 #include "engine/Log.h"
 
 namespace {
 constexpr const char* kHelp =
-    "usage: pathpair [--data-dir DIR] [--seed N] [--measure-startup]\n\n"
+    "usage: pathpair [--data-dir DIR] [--seed N] [--measure-startup] [--ads SETTINGS]\n\n"
     "Pathpair: tap two tiles with the same picture that a path of at most three\n"
     "straight lines joins, and clear the board before the clock runs out.\n\n"
     "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/pathpair,\n"
@@ -22,6 +23,19 @@ constexpr const char* kHelp =
     "  --seed N        seed of the random generator (default: from the clock)\n"
     "  --measure-startup  show the first frame, print when it was presented and\n"
     "                  the peak memory so far, then quit\n"
+    "  --ads SETTINGS  how the simulated ad networks behave, as key=value pairs\n"
+    "                  separated by commas (nothing is ever sent over a network):\n"
+    "                    fill=0..1        chance that an ad request is filled (1)\n"
+    "                    latency=SECONDS  time a load takes, 0..120 (1)\n"
+    "                    video=watch|close|fail  what you do with a rewarded video:\n"
+    "                                     watch it to the end, close it early, or\n"
+    "                                     it fails while playing (watch)\n"
+    "                    length=SECONDS   a rewarded video's length, 0.1..120 (5)\n"
+    "                    close=SECONDS    an interstitial closes itself after, 0.1..120 (3)\n"
+    "                    thread=worker|inline  the networks report from a thread\n"
+    "                                     of their own, or on the frames (worker)\n"
+    "                    seed=N           seed of the fill draws (1)\n"
+    "                  e.g. --ads fill=0.8,latency=1.5,video=watch\n"
     "  --help          this text\n\n"
     "Keys: arrows move the cursor over the board, Enter or Space selects the tile\n"
     "under it, Esc closes a popup or pauses, F11 switches fullscreen.\n"
@@ -61,6 +75,9 @@ int main(int argc, char** argv) {
   bool measureStartup = false;
   std::vector<std::string> args(argv + 1, argv + argc);
   GameOptions options;
+  // Like a phone's ad SDKs, the simulated ones report from a thread of their own.
+  AdSdk::Settings ads;
+  ads.thread = AdSdk::ReportThread::Worker;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -82,12 +99,23 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--measure-startup") {
       measureStartup = true;
+    } else if (a == "--ads") {
+      std::string error;
+      if (!hasValue) {
+        std::cerr << "pathpair: --ads needs settings such as fill=0.8,latency=1.5,video=watch\n";
+        return 2;
+      }
+      if (!AdSdk::ParseSettings(args[++i], ads, error)) {
+        std::cerr << "pathpair: --ads: " << error << "\n";
+        return 2;
+      }
     } else {
       std::cerr << "pathpair: unknown option '" << a << "' (see pathpair --help)\n";
       return 2;
     }
   }
 
+  AdSdk::Configure(ads);
   UseInstalledAssetsWhenPresent();
   GameApp game(options);
   sdl::WindowOptions window;

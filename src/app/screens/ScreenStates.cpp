@@ -4,13 +4,16 @@
 #include <filesystem>
 
 #include "app/game/GameApp.h"
+#include "engine/AdSdk.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
 #include "game/board/GameGridManager.h"
+#include "game/ads/AdsManager.h"
 #include "game/board/Node.h"
+#include "game/economy/InventoryManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/UiManager.h"
@@ -257,6 +260,29 @@ const std::vector<ScreenState>& ScreenStates() {
        [](GameApp& app) { OpenShopTab(app, "Fairies"); }},
       {"spin_mid", "the lucky wheel two seconds into a free spin", [](GameApp& app) { SpinFor(app, 2.0f); }},
       {"spin_result", "the lucky wheel stopped, with the reward won", [](GameApp& app) { SpinFor(app, 11.0f); }},
+      // The simulated ad networks' placeholders (the settings of the `--ads` option).
+      {"ad_banner", "home with the test banner at its top position",
+       [](GameApp& app) {
+         AdSdk::Configure({.latency = 0.3});
+         Advance(app, 1.5f);
+       }},
+      {"ad_interstitial", "the interstitial over a level, with its close button",
+       [](GameApp& app) {
+         AdSdk::Configure({.latency = 0.2, .interstitialSeconds = 3});
+         StartLevel(app, 1);
+         app.Game().ads->ShowInterstitial();
+         Advance(app, 0.6f);
+       }},
+      {"ad_video", "a rewarded video watched for a help: its countdown two seconds in",
+       [](GameApp& app) {
+         AdSdk::Configure({.latency = 0.2, .videoSeconds = 6});
+         StartLevel(app, 1);
+         app.Game().inventory->UpdateItem(ITEM_TYPE::HELP_FIND_MOVE, 0, true);  // none left: the help offers a video
+         TapPath(app, "Canvas/BoardScene/GamePlayUI/HelpRow/Help_HELP_FIND_MOVE");
+         Advance(app, 0.5f);
+         TapButton(app, "PopupVideo", "OkButton");
+         Advance(app, 2.0f);
+       }},
   };
   return states;
 }
@@ -268,6 +294,7 @@ int RenderScreenStates(const ScreenRenderOptions& options, std::ostream& out, st
   for (const ScreenState& s : ScreenStates()) {
     if (!options.only.empty() && std::find(options.only.begin(), options.only.end(), s.name) == options.only.end())
       continue;
+    AdSdk::Configure({});  // the ad networks start afresh with each state, reporting on the frames
     GameOptions go;
     go.seed = 1;
     go.seedGiven = true;
