@@ -179,3 +179,20 @@ TEST_F(PopupsTest, BackKeyClosesTheFrontScreenOrPausesThePlay) {
   EXPECT_FALSE(ui().OnBackKey()) << "the lose screen waits for a choice";
   EXPECT_TRUE(Open(ui().losePopup));
 }
+
+TEST_F(PopupsTest, APopupGrowsInFromNinetyPercentAndFadesIn) {
+  SceneObject* panel = ui().settingPopup->sceneObject()->Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  for (int opening = 0; opening < 2; ++opening) {
+    ui().OpenScreen(ui().settingPopup, std::nullopt, true);
+    EXPECT_NEAR(panel->localScale.x, 0.9f, 0.001f) << opening;
+    EXPECT_NEAR(panel->GetComponent<CanvasGroup>()->alpha, 0, 0.001f) << opening;
+    Tick(0.1f);
+    EXPECT_GT(panel->localScale.x, 0.9f);
+    EXPECT_LT(panel->localScale.x, 1.0f);
+    Tick(0.2f);
+    EXPECT_FLOAT_EQ(panel->localScale.x, 1);
+    EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->alpha, 1);
+    ui().CloseScreen(ui().settingPopup);
+  }
+}
