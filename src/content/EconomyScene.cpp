@@ -116,6 +116,18 @@ FairyShopItem* FairyRowTemplate(Scene& s, SceneObject* templates) {
   return item;
 }
 
+// Hides the last spin's result each time the wheel's screen opens, so a new
+// visit starts from the wheel alone.
+class HideOnShown : public Component {
+ public:
+  PP_COMPONENT(HideOnShown)
+  SceneObject* target = nullptr;
+  void onShown() override {
+    if (target) target->SetActive(false);
+  }
+  void VisitRefs(RefVisitor& v) override { v("target", target); }
+};
+
 // Stacks the fairy rows once the shop has made them (it makes them at its
 // start, so this component sits after it on the same object).
 class ShopRowsLayout : public Component {
@@ -248,6 +260,7 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   spinUi->itemResult->textValue = Label(s, "Text", result, "", {205, 2, 0}, {130, 80}, {52, kInk});
   spinUi->animGetReward = result->AddComponent<RewardPopAnimation>();
   result->SetActive(false);
+  o->AddComponent<HideOnShown>()->target = result;
 
   Button* freeSpin = TextButton(s, "FreeSpin", o, "btn_primary", "Spin", {0, -620, 0}, {480, 160}, 68);
   freeSpin->Bind(spinUi, &SpinUI::OnSpin);

@@ -7,6 +7,7 @@
 #include "game/economy/EconomySceneFixture.h"
 #include "game/economy/FairyManager.h"
 #include "game/economy/FairyShop.h"
+#include "game/ui/WinScreen.h"
 
 namespace {
 class FairyTest : public EconomySceneTest {
@@ -80,6 +81,16 @@ TEST_F(FairyTest, FinishingTheLevelUnlocksItsFairiesOnceAndStoresThem) {
   ClearBoard();
   grid().CheckFinishLevel();
   EXPECT_FALSE(Fairy("bluebell")->isLock);
+  // The win screen shows it, still.
+  Tick(2);
+  WinScreen* win = static_cast<WinScreen*>(game_->ui->winPopup);
+  ASSERT_TRUE(win->sceneObject()->activeSelf());
+  EXPECT_TRUE(win->fairyUnlockGroup->activeSelf());
+  ASSERT_EQ(win->fairyUnlockParent->ChildCount(), 1u);
+  FairyItem* shown = win->fairyUnlockParent->Child(0)->GetComponent<FairyItem>();
+  ASSERT_NE(shown, nullptr);
+  Tick(0.1f);
+  EXPECT_FALSE(shown->IsAnimating());
   Rebuild();
   EXPECT_FALSE(Fairy("bluebell")->isLock);
   EXPECT_TRUE(Fairy("thistle")->isLock);

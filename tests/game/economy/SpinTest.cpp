@@ -7,6 +7,7 @@
 #include "engine/AnimationCurve.h"
 #include "game/economy/EconomySceneFixture.h"
 #include "game/economy/Spin.h"
+#include "game/ui/UiManager.h"
 
 namespace {
 class SpinTest : public EconomySceneTest {
@@ -158,4 +159,28 @@ TEST_F(SpinTest, PlayButtonStartsTheCurrentLevelAndCloses) {
   EXPECT_TRUE(game().IsInGamePlay);
   EXPECT_EQ(game().PlayingLevel, levels().GetCurrentLevel());
   EXPECT_FALSE(ui->spinScreen->sceneObject()->activeSelf());
+}
+
+// The authored screen: opened from the screen manager, a free spin pays, and
+// the result is gone again when the screen is opened the next time.
+TEST_F(SpinTest, AuthoredScreenPaysAndStartsTheNextVisitWithoutTheOldResult) {
+  UiManager& ui = *game_->ui;
+  ui.OpenScreen(ui.spinScreen, std::nullopt, true);
+  Tick(0.1f);
+  SpinUI* spinUi = ui.spinScreen->sceneObject()->GetComponent<SpinUI>();
+  ASSERT_NE(spinUi, nullptr);
+  EXPECT_EQ(spinUi->spin->listSpin.size(), 8u);
+  EXPECT_TRUE(spinUi->buttonFreeSpin->activeSelf());
+  int total = 0;
+  for (const auto& item : inventory().listItem) total += item->value;
+  spinUi->buttonFreeSpin->GetComponent<Button>()->Click();
+  Tick(10.2f);
+  int after = 0;
+  for (const auto& item : inventory().listItem) after += item->value;
+  EXPECT_GT(after, total) << "the slot's reward arrived";
+  EXPECT_TRUE(spinUi->itemResult->sceneObject()->activeSelf());
+  spinUi->OnClose();
+  EXPECT_FALSE(ui.spinScreen->sceneObject()->activeSelf());
+  ui.OpenScreen(ui.spinScreen, std::nullopt, true);
+  EXPECT_FALSE(spinUi->itemResult->sceneObject()->activeSelf());
 }
