@@ -25,7 +25,7 @@ class Pulse : public Component {
   PP_COMPONENT(Pulse)
   CanvasGroup* group = nullptr;
   float period = 0.9f;
-  float low = 0.35f;
+  float low = 0.55f;
 
   void onShown() override { phase_ = 0; }
   void onFrame(float dt) override;

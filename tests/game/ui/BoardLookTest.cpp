@@ -90,7 +90,7 @@ TEST_F(BoardLookTest, TheHintPulsesWhileShown) {
     lowest = std::min(lowest, glow->alpha);
     highest = std::max(highest, glow->alpha);
   }
-  EXPECT_LT(lowest, 0.5f);
+  EXPECT_LT(lowest, 0.7f);
   EXPECT_GT(highest, 0.95f);
 }
 
