@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 #include "content/PictureTable.h"
 
@@ -61,12 +61,7 @@ int Peak(const Wav& w) {
 }
 
 std::pair<int, std::string> RunArtgen(const std::string& args) {
-  FILE* pipe = popen(("'" PATHPAIR_ARTGEN_PATH "' " + args + " 2>&1").c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (pipe && fgets(buf, sizeof buf, pipe)) out += buf;
-  const int status = pipe ? pclose(pipe) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return RunCommand("'" PATHPAIR_ARTGEN_PATH "' " + args);
 }
 }  // namespace
 

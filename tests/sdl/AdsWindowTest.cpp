@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/game/GameApp.h"
+#include "support/RunCommand.h"
 #include "app/screens/ScreenStates.h"
 #include "content/AdOverlay.h"
 #include "engine/AdSdk.h"
@@ -107,13 +108,7 @@ TEST_F(AdsWindowTest, TheVideosCloseButtonEndsItWithoutReward) {
 namespace {
 // Runs the game binary with arguments; its exit status and what it printed.
 std::pair<int, std::string> RunGame(const std::string& args) {
-  const std::string command = std::string("SDL_VIDEODRIVER=dummy '") + PATHPAIR_GAME_PATH + "' " + args + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  const int status = p ? pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return RunCommand(std::string("SDL_VIDEODRIVER=dummy '") + PATHPAIR_GAME_PATH + "' " + args);
 }
 }  // namespace
 
