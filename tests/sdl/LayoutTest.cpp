@@ -45,6 +45,9 @@ TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
     ASSERT_NE(canvas, nullptr);
     const auto faults = CheckLayout(canvas);
     EXPECT_TRUE(faults.empty()) << state.name << ":\n" << Lines(faults);
+    // The ads' placeholders lie over the canvas, as a root of their own.
+    const auto ads = CheckLayout(app.Game().scene->Find("AdOverlay"));
+    EXPECT_TRUE(ads.empty()) << state.name << ":\n" << Lines(ads);
   }
 }
 
@@ -52,8 +55,10 @@ TEST_F(LayoutTest, EveryAuthoredTextFitsAndNoReferenceIsUnset) {
   GameApp app(GameOptions{}, std::make_unique<MemoryPrefs>());
   std::string error;
   ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
-  const auto texts = CheckTextFit(app.Game().scene->Find("Canvas"), true);
-  EXPECT_TRUE(texts.empty()) << Lines(texts);
+  for (const char* root : {"Canvas", "AdOverlay"}) {
+    const auto texts = CheckTextFit(app.Game().scene->Find(root), true);
+    EXPECT_TRUE(texts.empty()) << root << ":\n" << Lines(texts);
+  }
   const auto refs = CheckUnsetRefs(*app.Game().scene);
   EXPECT_TRUE(refs.empty()) << Lines(refs);
 }

@@ -139,8 +139,22 @@ void SpinFor(GameApp& app, float seconds) {
 }
 }  // namespace
 
+namespace {
+// Every state starts with fresh ad networks reporting on the frames. Outside
+// the ad states no ad is ever filled, so each state shows its own screen with
+// no banner or interstitial over it.
+std::vector<ScreenState> WithFreshAdNetworks(std::vector<ScreenState> states) {
+  for (ScreenState& s : states)
+    s.reach = [reach = std::move(s.reach)](GameApp& app) {
+      AdSdk::Configure({.fill = 0});
+      reach(app);
+    };
+  return states;
+}
+}  // namespace
+
 const std::vector<ScreenState>& ScreenStates() {
-  static const std::vector<ScreenState> states = {
+  static const std::vector<ScreenState> states = WithFreshAdNetworks({
       {"start", "the game as it opens on a fresh store", [](GameApp& app) { Advance(app, 1.0f); }},
       {"level_1", "level 1 just started", [](GameApp& app) { StartLevel(app, 1); }},
       {"level_1_selected", "level 1 with one tile selected",
@@ -283,7 +297,7 @@ const std::vector<ScreenState>& ScreenStates() {
          TapButton(app, "PopupVideo", "OkButton");
          Advance(app, 2.0f);
        }},
-  };
+  });
   return states;
 }
 
@@ -294,7 +308,6 @@ int RenderScreenStates(const ScreenRenderOptions& options, std::ostream& out, st
   for (const ScreenState& s : ScreenStates()) {
     if (!options.only.empty() && std::find(options.only.begin(), options.only.end(), s.name) == options.only.end())
       continue;
-    AdSdk::Configure({});  // the ad networks start afresh with each state, reporting on the frames
     GameOptions go;
     go.seed = 1;
     go.seedGiven = true;
