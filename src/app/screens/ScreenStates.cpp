@@ -272,6 +272,12 @@ const std::vector<ScreenState>& ScreenStates() {
       {"shop_videos", "the shop's video tab: coins and helps for a video", [](GameApp& app) { OpenShopTab(app, "Videos"); }},
       {"shop_fairies", "the shop's fairy tab: each fairy and how it is unlocked",
        [](GameApp& app) { OpenShopTab(app, "Fairies"); }},
+      {"fairy_flight", "level 1 a second after a match: the released fairy on its way out",
+       [](GameApp& app) {
+         PlayFromHome(app);
+         TapFirstPair(app, true);
+         Advance(app, 1.2f);
+       }},
       {"spin_mid", "the lucky wheel two seconds into a free spin", [](GameApp& app) { SpinFor(app, 2.0f); }},
       {"spin_result", "the lucky wheel stopped, with the reward won", [](GameApp& app) { SpinFor(app, 11.0f); }},
       // The simulated ad networks' placeholders (the settings of the `--ads` option).
