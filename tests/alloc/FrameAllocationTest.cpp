@@ -111,12 +111,14 @@ TEST_P(FrameAllocationTest, AFrameOfAnUnchangingSceneAllocatesNothing) {
   EXPECT_EQ(frames.cpp, 0) << "operator new in 30 unchanged frames";
   EXPECT_EQ(frames.sdl, 0) << "SDL allocations in 30 unchanged frames";
   // Drawing the same list again, down to the pixels (an exposed window),
-  // allocates nothing of ours either.
-  const Counts redraw = AllocationsDuring([&] {
+  // allocates nothing of ours either, once a first redraw has kept the
+  // scaled sizes. (SDL's own blitter may still take a few bytes here.)
+  auto redraw = [&] {
     app.Backend().Renderer().Draw();
     SDL_RenderFlush(app.Backend().Renderer().Renderer());
-  });
-  EXPECT_EQ(redraw.cpp, 0);
+  };
+  redraw();
+  EXPECT_EQ(AllocationsDuring(redraw).cpp, 0);
   EXPECT_GT(app.Backend().Renderer().CommandCount(), 10u) << "the scene draws something";
 }
 

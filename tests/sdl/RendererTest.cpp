@@ -182,6 +182,44 @@ TEST_F(RendererTest, OnlyDrawnSizesAreKeptAndAVanishedFileKeepsTheLargerSize) {
   EXPECT_EQ(errors, 1u);
 }
 
+TEST_F(RendererTest, AKeptSizeDrawsTheSamePixelsAsTheRenderersOwnScaling) {
+  // A picture with detail in it (a gradient with a transparent stripe), so
+  // any difference in the scaling shows.
+  std::filesystem::create_directories(art.path() / "sprites");
+  SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < g->h; ++y)
+    for (int x = 0; x < g->w; ++x)
+      static_cast<uint32_t*>(g->pixels)[y * g->pitch / 4 + x] =
+          (x % 9 == 4 ? 0x40000000u : 0xff000000u) | static_cast<uint32_t>(x * 7) << 16 | static_cast<uint32_t>(y * 11) << 8;
+  IMG_SavePNG(g, (art.path() / "sprites" / "grad.png").c_str());
+  SDL_FreeSurface(g);
+  AddImage("grad", {-200, 500, 0}, {613, 397});  // larger than the picture
+  Image* tinted = AddImage("grad", {250, 0, 0}, {271, 333});
+  tinted->color = {0.5f, 1, 0.8f, 0.7f};
+  Image* fill = AddImage("grad", {0, -600, 0}, {777, 151});
+  fill->filled = true;
+  fill->SetFillAmount(0.6f);
+
+  auto pixels = [&] {
+    std::vector<uint32_t> all(108 * 192);
+    SDL_RenderFlush(app->Renderer().Renderer());
+    SDL_RenderReadPixels(app->Renderer().Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, all.data(), 108 * 4);
+    return all;
+  };
+  ASSERT_TRUE(app->Frame(0));  // first draw: the renderer scales each copy
+  const std::vector<uint32_t> scaledByRenderer = pixels();
+  EXPECT_EQ(app->Renderer().Scaled().Kept(), 0u);
+  app->Renderer().Draw();  // the same sizes again: they are kept and copied
+  EXPECT_EQ(app->Renderer().Scaled().Kept(), 3u);
+  EXPECT_EQ(pixels(), scaledByRenderer);
+  // A size that changes every draw (a zoom) is never kept.
+  for (int i = 0; i < 4; ++i) {
+    tinted->sceneObject()->size.x += 30;
+    ASSERT_TRUE(app->Frame(0));
+  }
+  EXPECT_EQ(app->Renderer().Scaled().Kept(), 3u);
+}
+
 TEST_F(RendererTest, TextIsDrawnOnceAtItsShownSizeAndCached) {
   SceneObject* o = scene.CreateObject("Label");
   o->size = {1000, 200};

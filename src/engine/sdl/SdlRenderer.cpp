@@ -85,13 +85,28 @@ bool IsOpaque(const SDL_Surface* s) {
   return true;
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s, bool readable = false) {
+  SDL_Texture* t = nullptr;
+  if (readable) {
+    // Streaming: the software renderer hands out its pixels when locked.
+    t = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  } else {
+    t = SDL_CreateTextureFromSurface(r, s);
+  }
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   }
   return t;
+}
+
+bool IsSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 // The nine-slice border of a sprite from its NAME.json ({"slice": N});
@@ -133,8 +148,8 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 
 // ---------------------------------------------------------------- textures
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const AssetPaths& paths, FontSet& fonts)
-    : renderer_(renderer), paths_(paths), fonts_(fonts) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, const AssetPaths& paths, FontSet& fonts, bool readable)
+    : renderer_(renderer), paths_(paths), fonts_(fonts), readable_(readable) {}
 
 TextureCache::~TextureCache() {
   ReleaseSources();
@@ -230,7 +245,7 @@ SDL_Texture* TextureCache::MakeLevel(SpriteTexture& s, int level) {
     at = half;
   }
   if (!at) return nullptr;
-  SDL_Texture* t = MakeTexture(renderer_, at);
+  SDL_Texture* t = MakeTexture(renderer_, at, readable_);
   if (!t) ReportAssetOnce(s.id, std::string("cannot make a texture: ") + SDL_GetError());
   if (at != s.source) SDL_FreeSurface(at);
   return t;
@@ -343,14 +358,81 @@ void TextCache::Sweep(uint64_t frame, uint64_t age) {
   }
 }
 
+// ------------------------------------------------------------ kept sizes
+
+ScaledCache::~ScaledCache() {
+  for (auto& [key, e] : entries_)
+    if (e.scaled) SDL_DestroyTexture(e.scaled);
+}
+
+SDL_Texture* ScaledCache::Make(const Entry& e) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_Rect src = e.src;
+  if (SDL_LockTexture(e.from, &src, &pixels, &pitch) != 0) return nullptr;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src.w, src.h, 32, pitch, kFormat);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, kFormat);
+  SDL_Texture* t = nullptr;
+  // The same linear stretch the renderer makes for a scaled copy.
+  if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) t = MakeTexture(renderer_, to);
+  SDL_UnlockTexture(e.from);
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  return t;
+}
+
+SDL_Texture* ScaledCache::Get(SDL_Texture* texture, const SDL_Rect& src, int w, int h, uint64_t draw) {
+  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels) return nullptr;
+  uint64_t key = reinterpret_cast<uintptr_t>(texture);
+  Mix(key, static_cast<uint64_t>(static_cast<uint32_t>(src.x)) << 32 | static_cast<uint32_t>(src.y));
+  Mix(key, static_cast<uint64_t>(static_cast<uint32_t>(src.w)) << 32 | static_cast<uint32_t>(src.h));
+  Mix(key, static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h));
+  auto it = entries_.find(key);
+  const bool same = it != entries_.end() && it->second.from == texture && SDL_RectEquals(&it->second.src, &src) &&
+                    it->second.w == w && it->second.h == h;
+  if (!same) {
+    if (it != entries_.end() && it->second.scaled) SDL_DestroyTexture(it->second.scaled);
+    Entry e;
+    e.from = texture;
+    e.src = src;
+    e.w = w;
+    e.h = h;
+    e.lastDraw = draw;
+    entries_[key] = e;
+    return nullptr;
+  }
+  Entry& e = it->second;
+  const uint64_t previous = e.lastDraw;
+  e.lastDraw = draw;
+  if (e.scaled || e.failed) return e.scaled;
+  // Seen in this draw already or in the one before: a size that stays.
+  if (previous + 1 < draw) return nullptr;
+  e.scaled = Make(e);
+  e.failed = !e.scaled;
+  return e.scaled;
+}
+
+void ScaledCache::Sweep(uint64_t draw, uint64_t age) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (draw - it->second.lastDraw > age) {
+      if (it->second.scaled) SDL_DestroyTexture(it->second.scaled);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- renderer
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, AssetPaths paths)
     : renderer_(renderer),
       paths_(std::move(paths)),
       fonts_(paths_),
-      textures_(renderer, paths_, fonts_),
-      texts_(renderer, fonts_) {
+      textures_(renderer, paths_, fonts_, IsSoftware(renderer)),
+      texts_(renderer, fonts_),
+      scaled_(renderer),
+      software_(IsSoftware(renderer)) {
   if (!IMG_Init(IMG_INIT_PNG)) Log::Error(std::string("cannot start the PNG loader: ") + IMG_GetError());
   commands_.reserve(1024);
 }
@@ -548,6 +630,9 @@ void SceneRenderer::AddOutline(const SceneObject& o, const Affine& m, const SDL_
 }
 
 void SceneRenderer::Draw() {
+  ++draws_;
+  // Sizes of closed screens and finished zooms go after a while unseen.
+  if (draws_ % 120 == 0) scaled_.Sweep(draws_, 240);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -602,7 +687,7 @@ void SceneRenderer::DrawSprite(const Command& c) {
     dst.w = dst.w * c.fill;
   }
   if (c.angle == 0 && !c.flip) {
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    Blit(tex, src, dst);
   } else {
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.angle, &center, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
@@ -638,8 +723,30 @@ void SceneRenderer::DrawSliced(const Command& c) {
         src.w = std::max(1, static_cast<int>(std::lround(src.w * k)));
         dst.w = right - dst.x;
       }
-      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      Blit(tex, src, dst);
     }
+}
+
+void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (software_) {
+    // Whole pixels, as the software renderer places a copy.
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (at.w != src.w || at.h != src.h)
+      if (SDL_Texture* kept = scaled_.Get(texture, src, at.w, at.h, draws_)) {
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_SetTextureColorMod(kept, r, g, b);
+        SDL_SetTextureAlphaMod(kept, a);
+        SDL_SetTextureBlendMode(kept, mode);
+        SDL_RenderCopy(renderer_, kept, nullptr, &at);
+        return;
+      }
+  }
+  SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
 void SceneRenderer::DrawTextCommand(const Command& c) {

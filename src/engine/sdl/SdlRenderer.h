@@ -55,7 +55,9 @@ struct SpriteTexture {
 
 class TextureCache {
  public:
-  TextureCache(SDL_Renderer* renderer, const AssetPaths& paths, FontSet& fonts);
+  // `readable`: the pictures' textures can be read back (the software
+  // renderer's streaming textures), for ScaledCache.
+  TextureCache(SDL_Renderer* renderer, const AssetPaths& paths, FontSet& fonts, bool readable = false);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -77,6 +79,7 @@ class TextureCache {
   SDL_Renderer* renderer_;
   const AssetPaths& paths_;
   FontSet& fonts_;
+  bool readable_;
   std::unordered_map<std::string, std::unique_ptr<SpriteTexture>> sprites_;
   std::vector<SpriteTexture*> withSource_;
 };
@@ -108,6 +111,48 @@ class TextCache {
   std::unordered_map<uint64_t, Entry> entries_;
 };
 
+// The software renderer scales a picture on every draw, into a temporary
+// surface it allocates each time. A picture drawn at the same pixel size in
+// two draws in a row (or twice in one: the board's tiles) is scaled once,
+// the same way, and kept at that size; it is then copied pixel for pixel.
+// Sizes that change every frame (a zoom) are left to the renderer.
+class ScaledCache {
+ public:
+  explicit ScaledCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ScaledCache();
+  ScaledCache(const ScaledCache&) = delete;
+  ScaledCache& operator=(const ScaledCache&) = delete;
+
+  // The part `src` of the (readable) texture at w x h pixels, or nullptr
+  // when it is not kept (yet).
+  SDL_Texture* Get(SDL_Texture* texture, const SDL_Rect& src, int w, int h, uint64_t draw);
+  // Drops sizes not drawn for `age` draws.
+  void Sweep(uint64_t draw, uint64_t age);
+  size_t Size() const { return entries_.size(); }
+  // Sizes kept as textures.
+  size_t Kept() const {
+    size_t n = 0;
+    for (const auto& [key, e] : entries_) n += e.scaled != nullptr;
+    return n;
+  }
+
+  static constexpr int64_t kMaxPixels = 1 << 20;
+
+ private:
+  struct Entry {
+    SDL_Texture* from = nullptr;
+    SDL_Rect src{};
+    int w = 0, h = 0;
+    SDL_Texture* scaled = nullptr;
+    uint64_t lastDraw = 0;
+    bool failed = false;
+  };
+  SDL_Texture* Make(const Entry& e);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<uint64_t, Entry> entries_;
+};
+
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, AssetPaths paths);
@@ -128,6 +173,7 @@ class SceneRenderer {
   FontSet& Fonts() { return fonts_; }
   TextureCache& Textures() { return textures_; }
   TextCache& Texts() { return texts_; }
+  ScaledCache& Scaled() { return scaled_; }
   size_t CommandCount() const { return commands_.size(); }
   const AssetPaths& Paths() const { return paths_; }
   SDL_Renderer* Renderer() const { return renderer_; }
@@ -161,6 +207,8 @@ class SceneRenderer {
   void DrawSprite(const Command& c);
   void DrawSliced(const Command& c);
   void DrawTextCommand(const Command& c);
+  // An unrotated copy of part of a picture, from the kept size when there is one.
+  void Blit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
   static uint64_t Hash(const Command& c);
 
   SDL_Renderer* renderer_;
@@ -168,6 +216,9 @@ class SceneRenderer {
   FontSet fonts_;
   TextureCache textures_;
   TextCache texts_;
+  ScaledCache scaled_;
+  bool software_ = false;
+  uint64_t draws_ = 0;
   Viewport viewport_;
   std::vector<Command> commands_;
   uint64_t hash_ = 0, drawnHash_ = 1;
