@@ -52,25 +52,37 @@ StarObj* MakeStars(Scene& s, SceneObject* parent, Vector3 pos, float side, float
   return stars;
 }
 
-// Sound and music switches side by side, with captions.
-void AudioSwitches(Scene& s, SceneObject* panel, float y) {
-  Image* si = Img(s, "SoundButton", panel, "btn_sound_on", {-140, y, 0}, {160, 160});
-  si->preserveAspect = true;
-  SoundButton* sb = si->sceneObject()->AddComponent<SoundButton>();
-  sb->imgSetting = si;
-  sb->spriteOn = "btn_sound_on";
-  sb->spriteOff = "btn_sound_off";
-  si->sceneObject()->AddComponent<Button>()->Bind(sb, &SoundButton::OnClick);
-  Label(s, "SoundCaption", panel, "Sound", {-140, y - 115, 0}, {240, 60}, kCaption);
+// Score and best score side by side, each under its caption.
+struct ScoreLabels {
+  Text* score;
+  Text* best;
+};
+ScoreLabels ScoreAndBest(Scene& s, SceneObject* panel, float y, float dx) {
+  Label(s, "ScoreCaption", panel, "Score", {-dx, y + 65, 0}, {320, 60}, kCaption);
+  Text* score = Label(s, "Score", panel, "0", {-dx, y, 0}, {320, 90}, kValue);
+  Label(s, "BestCaption", panel, "Best", {dx, y + 65, 0}, {320, 60}, kCaption);
+  Text* best = Label(s, "Best", panel, "0", {dx, y, 0}, {320, 90}, kValue);
+  return {score, best};
+}
 
-  Image* mi = Img(s, "MusicButton", panel, "btn_music_on", {140, y, 0}, {160, 160});
-  mi->preserveAspect = true;
-  MusicButton* mb = mi->sceneObject()->AddComponent<MusicButton>();
-  mb->imgSetting = mi;
-  mb->spriteOn = "btn_music_on";
-  mb->spriteOff = "btn_music_off";
-  mi->sceneObject()->AddComponent<Button>()->Bind(mb, &MusicButton::OnClick);
-  Label(s, "MusicCaption", panel, "Music", {140, y - 115, 0}, {240, 60}, kCaption);
+// One audio switch: a round button showing its state, with a caption.
+template <class Switch>
+void AudioSwitch(Scene& s, SceneObject* panel, const char* name, const std::string& sprite, const char* caption,
+                 Vector3 pos) {
+  Image* img = Img(s, name, panel, sprite + "_on", pos, {160, 160});
+  img->preserveAspect = true;
+  Switch* sw = img->sceneObject()->AddComponent<Switch>();
+  sw->imgSetting = img;
+  sw->spriteOn = sprite + "_on";
+  sw->spriteOff = sprite + "_off";
+  img->sceneObject()->AddComponent<Button>()->Bind<AudioSwitchButton>(sw, &AudioSwitchButton::OnClick);
+  Label(s, (std::string(name) + "Caption").c_str(), panel, caption, pos + Vector3(0, -115, 0), {240, 60}, kCaption);
+}
+
+// Sound and music switches side by side.
+void AudioSwitches(Scene& s, SceneObject* panel, float y) {
+  AudioSwitch<SoundButton>(s, panel, "SoundButton", "btn_sound", "Sound", {-140, y, 0});
+  AudioSwitch<MusicButton>(s, panel, "MusicButton", "btn_music", "Music", {140, y, 0});
 }
 
 void BuildHome(Scene& s, SceneObject* canvas, UiManager* ui) {
@@ -141,10 +153,9 @@ WinScreen* BuildWin(Scene& s, SceneObject* canvas, UiManager* ui) {
   SceneObject* p = f.panel;
   win->level = Label(s, "Level", p, "Level: 1", {0, 470, 0}, {600, 80}, {52, kInkSoft});
   win->starObj = MakeStars(s, p, {0, 300, 0}, 170, 20, 40);
-  Label(s, "ScoreCaption", p, "Score", {-210, 140, 0}, {320, 60}, kCaption);
-  win->score = Label(s, "Score", p, "0", {-210, 75, 0}, {320, 90}, kValue);
-  Label(s, "BestCaption", p, "Best", {210, 140, 0}, {320, 60}, kCaption);
-  win->bestScore = Label(s, "Best", p, "0", {210, 75, 0}, {320, 90}, kValue);
+  const ScoreLabels winScores = ScoreAndBest(s, p, 75, 210);
+  win->score = winScores.score;
+  win->bestScore = winScores.best;
 
   SceneObject* coins = Img(s, "Coins", p, "panel_dark", {0, -60, 0}, {620, 120}, 36)->sceneObject();
   Img(s, "CoinIcon", coins, "coin", {-240, 0, 0}, {84, 84})->preserveAspect = true;
@@ -177,10 +188,9 @@ void BuildLose(Scene& s, SceneObject* canvas, UiManager* ui) {
   PopupFrame f = MakePopupFrame(s, lose->sceneObject(), {900, 920}, "Level failed");
   SceneObject* p = f.panel;
   lose->level = Label(s, "Level", p, "Level: 1", {0, 265, 0}, {600, 80}, {52, kInkSoft});
-  Label(s, "ScoreCaption", p, "Score", {-200, 155, 0}, {320, 60}, kCaption);
-  lose->score = Label(s, "Score", p, "0", {-200, 90, 0}, {320, 90}, kValue);
-  Label(s, "BestCaption", p, "Best", {200, 155, 0}, {320, 60}, kCaption);
-  lose->bestScore = Label(s, "Best", p, "0", {200, 90, 0}, {320, 90}, kValue);
+  const ScoreLabels loseScores = ScoreAndBest(s, p, 90, 200);
+  lose->score = loseScores.score;
+  lose->bestScore = loseScores.best;
   IconTextButton(s, "SkipButton", p, "btn_secondary", "icon_video", "Skip level", {0, -75, 0}, {600, 140}, 54)
       ->Bind(lose, &LoseScreen::OnClickVideo);
   TextButton(s, "HomeButton", p, "btn_neutral", "Home", {-170, -265, 0}, {300, 140}, 54)

@@ -43,37 +43,17 @@ void AudioManager::VisitRefs(RefVisitor& v) {
   v("effectsPlayer", effectsPlayer);
 }
 
-namespace {
-void ShowSwitch(Image* img, bool on, const std::string& spriteOn, const std::string& spriteOff) {
-  if (img) img->sprite = on ? spriteOn : spriteOff;
-}
-}  // namespace
-
-void SoundButton::LoadSeeting() {
-  if (AudioManager* audio = AudioManager::Instance()) ShowSwitch(imgSetting, audio->IsSoundOn(), spriteOn, spriteOff);
+void AudioSwitchButton::LoadSeeting() {
+  if (AudioManager* audio = AudioManager::Instance(); audio && imgSetting)
+    imgSetting->sprite = IsOn(*audio) ? spriteOn : spriteOff;
 }
 
-// The click comes after the switch: turning effects off is silent.
-void SoundButton::OnClick() {
+void AudioSwitchButton::OnClick() {
   AudioManager* audio = AudioManager::Instance();
   if (!audio) return;
-  audio->ChangeSoundSetting();
+  Flip(*audio);
   LoadSeeting();
   audio->PlayClickSound();
 }
 
-void SoundButton::VisitRefs(RefVisitor& v) { v("imgSetting", imgSetting); }
-
-void MusicButton::LoadSeeting() {
-  if (AudioManager* audio = AudioManager::Instance()) ShowSwitch(imgSetting, audio->IsMusicOn(), spriteOn, spriteOff);
-}
-
-void MusicButton::OnClick() {
-  AudioManager* audio = AudioManager::Instance();
-  if (!audio) return;
-  audio->ChangeMusicSetting();
-  LoadSeeting();
-  audio->PlayClickSound();
-}
-
-void MusicButton::VisitRefs(RefVisitor& v) { v("imgSetting", imgSetting); }
+void AudioSwitchButton::VisitRefs(RefVisitor& v) { v("imgSetting", imgSetting); }

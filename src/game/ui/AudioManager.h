@@ -49,10 +49,10 @@ class AudioManager : public Singleton<AudioManager> {
 
 class Image;
 
-// The switch buttons mirror the audio manager whenever they are shown.
-class SoundButton : public Component {
+// The switch buttons mirror the audio manager whenever they are shown; a
+// press flips their switch, then clicks (so turning effects off is silent).
+class AudioSwitchButton : public Component {
  public:
-  PP_COMPONENT(SoundButton)
   Image* imgSetting = nullptr;
   std::string spriteOn;
   std::string spriteOff;
@@ -62,18 +62,26 @@ class SoundButton : public Component {
   void onStart() override { LoadSeeting(); }
   void onShown() override { LoadSeeting(); }
   void VisitRefs(RefVisitor& v) override;
+
+ protected:
+  virtual bool IsOn(const AudioManager& audio) const = 0;
+  virtual void Flip(AudioManager& audio) const = 0;
 };
 
-class MusicButton : public Component {
+class SoundButton : public AudioSwitchButton {
+ public:
+  PP_COMPONENT(SoundButton)
+
+ protected:
+  bool IsOn(const AudioManager& audio) const override { return audio.IsSoundOn(); }
+  void Flip(AudioManager& audio) const override { audio.ChangeSoundSetting(); }
+};
+
+class MusicButton : public AudioSwitchButton {
  public:
   PP_COMPONENT(MusicButton)
-  Image* imgSetting = nullptr;
-  std::string spriteOn;
-  std::string spriteOff;
 
-  void LoadSeeting();
-  void OnClick();
-  void onStart() override { LoadSeeting(); }
-  void onShown() override { LoadSeeting(); }
-  void VisitRefs(RefVisitor& v) override;
+ protected:
+  bool IsOn(const AudioManager& audio) const override { return audio.IsMusicOn(); }
+  void Flip(AudioManager& audio) const override { audio.ChangeMusicSetting(); }
 };

@@ -31,6 +31,17 @@ void SetText(Text* label, const std::string& s) {
   if (label) label->text = s;
 }
 
+// The level, score and best score of a result map on a result screen.
+void ShowResult(const std::optional<ScreenParams>& param, Text* level, Text* score, Text* bestScore) {
+  SetText(level, "Level: " + std::to_string(IntParam(param, WinScreen::keyLevel)));
+  SetText(score, std::to_string(IntParam(param, WinScreen::keyScore)));
+  SetText(bestScore, std::to_string(IntParam(param, WinScreen::keyBestScore)));
+}
+
+void OpenHowToPlay() {
+  if (UiManager* ui = UiManager::Instance()) ui->OpenScreen(ui->howtoplay, std::nullopt, true);
+}
+
 void OpenHome() {
   if (UiManager* ui = UiManager::Instance()) ui->OpenScreen(ui->homeScreen, std::nullopt, true);
 }
@@ -69,6 +80,13 @@ void OfferSkip(S* screen, const std::string& offer) {
       });
 }
 
+// The same level on a fresh board (lose and pause screens).
+void Replay(ScreenBase* screen) {
+  Click();
+  StartLevel(PlayingLevel(), true);
+  screen->Close();
+}
+
 void SkipOnSuccess(ScreenBase* screen, bool success) {
   if (!success) return;
   screen->Close();
@@ -81,9 +99,7 @@ void WinScreen::Open(std::optional<ScreenParams> param) {
   const int lv = IntParam(param, keyLevel);
   const int star = IntParam(param, keyStar);
   if (starObj) starObj->SetStar(star);
-  SetText(level, "Level: " + std::to_string(lv));
-  SetText(score, std::to_string(IntParam(param, keyScore)));
-  SetText(bestScore, std::to_string(IntParam(param, keyBestScore)));
+  ShowResult(param, level, score, bestScore);
 
   InventoryManager* inventory = InventoryManager::Instance();
   const InventoryItemData* coin = inventory ? inventory->GetInventoryData(ITEM_TYPE::COIN) : nullptr;
@@ -184,16 +200,10 @@ void WinScreen::VisitRefs(RefVisitor& v) {
 
 void LoseScreen::Open(std::optional<ScreenParams> param) {
   ScreenBase::Open(param);
-  SetText(level, "Level: " + std::to_string(IntParam(param, WinScreen::keyLevel)));
-  SetText(score, std::to_string(IntParam(param, WinScreen::keyScore)));
-  SetText(bestScore, std::to_string(IntParam(param, WinScreen::keyBestScore)));
+  ShowResult(param, level, score, bestScore);
 }
 
-void LoseScreen::OnClickReplay() {
-  Click();
-  StartLevel(PlayingLevel(), true);
-  Close();
-}
+void LoseScreen::OnClickReplay() { Replay(this); }
 
 void LoseScreen::OnClickVideo() {
   Click();
@@ -230,11 +240,7 @@ void PauseScreen::OnClickContinue() {
   if (GameManager* game = GameManager::Instance()) game->Continue();
 }
 
-void PauseScreen::OnClickReplay() {
-  Click();
-  StartLevel(PlayingLevel(), true);
-  Close();
-}
+void PauseScreen::OnClickReplay() { Replay(this); }
 
 void PauseScreen::OnClickHome() {
   Click();
@@ -245,7 +251,7 @@ void PauseScreen::OnClickHome() {
 
 void PauseScreen::OnClickHowToPlay() {
   Click();
-  if (UiManager* ui = UiManager::Instance()) ui->OpenScreen(ui->howtoplay, std::nullopt, true);
+  OpenHowToPlay();
 }
 
 void PauseScreen::OnClickSkipLevel() {
@@ -264,7 +270,7 @@ void PauseScreen::VisitRefs(RefVisitor& v) { v("skipButton", skipButton); }
 
 void SettingScreen::OnClickHowToPlay() {
   Click();
-  if (UiManager* ui = UiManager::Instance()) ui->OpenScreen(ui->howtoplay, std::nullopt, true);
+  OpenHowToPlay();
 }
 
 void SettingScreen::OnClickRate() {
