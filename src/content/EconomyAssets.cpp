@@ -566,9 +566,36 @@ std::vector<std::string> CheckEconomyFile(const std::string& path, EconomyFileKi
 }
 
 std::vector<std::string> CheckEconomyFiles(const std::string& itemsPath, const std::string& fairiesPath,
-                                           const std::string& wheelPath) {
+                                           const std::string& wheelPath, std::optional<int> levelCount) {
   std::vector<std::string> lines = CheckEconomyFile(itemsPath, EconomyFileKind::Items);
   for (auto& l : CheckEconomyFile(fairiesPath, EconomyFileKind::Fairies)) lines.push_back(std::move(l));
   for (auto& l : CheckEconomyFile(wheelPath, EconomyFileKind::Wheel)) lines.push_back(std::move(l));
+
+  // Across the files: a slot paying an item the configuration does not hold
+  // would pay nothing, a fairy waiting for a level the catalogue does not
+  // reach would never be unlocked by it.
+  const ItemsFile items = ReadItemsFile(itemsPath);
+  if (items.usable) {
+    const WheelFile wheel = ReadWheelFile(wheelPath);
+    int i = 0;
+    for (const SpinItemReward& slot : wheel.wheel.slots) {
+      const bool held = std::any_of(items.config->listItem.begin(), items.config->listItem.end(),
+                                    [&](const auto& item) { return item->type == slot.itemType; });
+      if (!held)
+        lines.push_back(wheelPath + ": slots[" + std::to_string(i) + "].itemType: " + ItemTypeName(slot.itemType) +
+                        " is not an item of " + itemsPath);
+      ++i;
+    }
+  }
+  if (levelCount) {
+    const FairiesFile fairies = ReadFairiesFile(fairiesPath);
+    for (size_t i = 0; i < fairies.fairies.size(); ++i) {
+      const int level = fairies.fairies[i].data->levelUnlock;
+      if (level > *levelCount)
+        lines.push_back(fairiesPath + ": fairyItemDatas[" + std::to_string(fairies.fileIndex[i]) +
+                        "].levelUnlock: level " + std::to_string(level) + " is past the last level of the catalogue (" +
+                        std::to_string(*levelCount) + ")");
+    }
+  }
   return lines;
 }

@@ -76,9 +76,11 @@ std::vector<FairyRecord> DefaultFairyList();
 WheelConfig DefaultWheelConfig();
 
 // Every fault of the three files as lines "FILE: field: what is wrong". The
-// fairy list also goes through FairyManager's authoring check (equal ids).
+// fairy list also goes through FairyManager's authoring check (equal ids);
+// across the files, every wheel slot pays a configured item and, given the
+// catalogue's size, every unlock level lies within it.
 std::vector<std::string> CheckEconomyFiles(const std::string& itemsPath, const std::string& fairiesPath,
-                                           const std::string& wheelPath);
+                                           const std::string& wheelPath, std::optional<int> levelCount = std::nullopt);
 // Which of the three a file is, by its name (items.json, fairies.json,
 // wheel.json); nullopt for another file.
 enum class EconomyFileKind { Items, Fairies, Wheel };

@@ -115,6 +115,23 @@ TEST(EconomyAssets, CheckerNamesFileAndFieldOfEachFault) {
   }
 }
 
+// Across the files: a slot paying an item that is not configured, a fairy
+// waiting for a level past the catalogue.
+TEST(EconomyAssets, CheckerComparesTheFilesWithEachOther) {
+  TempDir dir;
+  Json items = ReadAsset(ItemsAssetPath());
+  items["listItem"].erase(1);  // no gems
+  Json fairies = ReadAsset(FairiesAssetPath());
+  fairies["fairyItemDatas"][3]["levelUnlock"] = 46;
+  const std::string i = dir.Write("items.json", items.dump()), f = dir.Write("fairies.json", fairies.dump());
+  EXPECT_EQ(CheckEconomyFiles(i, f, WheelAssetPath(), 45),
+            (std::vector<std::string>{
+                WheelAssetPath() + ": slots[6].itemType: GEM is not an item of " + i,
+                f + ": fairyItemDatas[3].levelUnlock: level 46 is past the last level of the catalogue (45)"}));
+  EXPECT_TRUE(CheckEconomyFiles(ItemsAssetPath(), FairiesAssetPath(), WheelAssetPath(), 25).empty())
+      << "level 25 is the last one a shipped fairy waits for";
+}
+
 TEST(EconomyAssets, UnusableFilesAreFaultsAndTheGameFallsBack) {
   TempDir dir;
   struct Case {

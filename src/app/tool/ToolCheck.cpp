@@ -1,6 +1,7 @@
 // pathpair-tool check: the level designer's validation of level files.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "app/tool/ToolCommand.h"
@@ -21,7 +22,10 @@ std::vector<std::string> CheckEconomyPaths(std::vector<std::string>& paths, bool
   std::vector<std::string> lines;
   if (defaults) {
     files += 3;
-    return CheckEconomyFiles(ItemsAssetPath(), FairiesAssetPath(), WheelAssetPath());
+    std::vector<std::string> names, indexFaults;
+    std::optional<int> levels;
+    if (ReadLevelIndex(DefaultLevelIndexPath(), names, indexFaults)) levels = static_cast<int>(names.size());
+    return CheckEconomyFiles(ItemsAssetPath(), FairiesAssetPath(), WheelAssetPath(), levels);
   }
   std::vector<std::string> rest;
   for (const auto& p : paths) {
