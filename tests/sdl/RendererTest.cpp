@@ -220,6 +220,37 @@ TEST_F(RendererTest, AKeptSizeDrawsTheSamePixelsAsTheRenderersOwnScaling) {
   EXPECT_EQ(app->Renderer().Scaled().Kept(), 3u);
 }
 
+TEST_F(RendererTest, WhatAnOpaquePictureOverTheWholeCanvasHidesIsNeitherDrawnNorLoaded) {
+  LogCapture log;
+  AddImage("hidden_missing", {-200, 300, 0}, {200, 200});
+  AddImage("red", {-200, 0, 0}, {200, 200});
+  SceneObject* group = scene.CreateObject("Screen");
+  group->size = {1080, 1920};
+  Image* cover = AddImage("white", {0, 0, 0}, {1080, 1920}, group);
+  AddImage("red", {270, -480, 0}, {200, 200}, group);
+  ASSERT_TRUE(app->Frame(0));
+  EXPECT_EQ(app->Renderer().CommandCount(), 2u);
+  EXPECT_EQ(Red(At(270, -480)), 255);
+  EXPECT_EQ(At(-200, 0) & 0xffffff, 0xffffffu);
+  for (const auto& l : log.Lines()) EXPECT_EQ(l.text.find("hidden_missing"), std::string::npos) << l.text;
+
+  // A cover that lets anything through hides nothing: see-through, or not
+  // the whole canvas.
+  for (auto change : {+[](Image* c) { c->color.a = 0.5f; },
+                      +[](Image* c) { c->sceneObject()->size = {1080, 1900}; },
+                      +[](Image* c) { c->sceneObject()->localRotation = 1; }}) {
+    cover->color.a = 1;
+    cover->sceneObject()->size = {1080, 1920};
+    cover->sceneObject()->localRotation = 0;
+    change(cover);
+    app->Frame(0);
+    EXPECT_EQ(app->Renderer().CommandCount(), 3u) << "both red squares and the cover (the missing one draws nothing)";
+  }
+  bool reported = false;
+  for (const auto& l : log.Lines()) reported |= l.text.find("hidden_missing") != std::string::npos;
+  EXPECT_TRUE(reported) << "an uncovered picture is loaded (and its fault reported)";
+}
+
 TEST_F(RendererTest, TextIsDrawnOnceAtItsShownSizeAndCached) {
   SceneObject* o = scene.CreateObject("Label");
   o->size = {1000, 200};

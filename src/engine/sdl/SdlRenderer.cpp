@@ -444,7 +444,9 @@ bool SceneRenderer::Prepare(const Scene& scene, const Viewport& viewport) {
   ++frame_;
   commands_.clear();
   Affine root{viewport.scale, 0, 0, -viewport.scale, viewport.centerX, viewport.centerY};
-  for (size_t i = 0; i < scene.RootCount(); ++i) Visit(scene.Root(i), root, 1.0f, viewport.canvas);
+  covered_ = false;
+  for (size_t i = scene.RootCount(); i-- > 0 && !covered_;) Visit(scene.Root(i), root, 1.0f, viewport.canvas);
+  std::reverse(commands_.begin(), commands_.end());
   hash_ = 1469598103934665603ull;
   Mix(hash_, static_cast<uint64_t>(viewport.width) << 32 | static_cast<uint32_t>(viewport.height));
   for (const Command& c : commands_) Mix(hash_, Hash(c));
@@ -473,7 +475,7 @@ uint64_t SceneRenderer::Hash(const Command& c) {
 }
 
 void SceneRenderer::Visit(const SceneObject* o, const Affine& parent, float alpha, const SDL_Rect& parentClip) {
-  if (!o->activeSelf() || o->IsDestroyed()) return;
+  if (covered_ || !o->activeSelf() || o->IsDestroyed()) return;
   // Local transform: translate, rotate (degrees, counter-clockwise), scale.
   const float rad = o->localRotation * 3.14159265358979f / 180.0f;
   const float cs = std::cos(rad), sn = std::sin(rad);
@@ -524,11 +526,16 @@ void SceneRenderer::Visit(const SceneObject* o, const Affine& parent, float alph
     }
   }
   if (alpha <= 0.001f) return;
-  if (image) AddImage(*image, *o, m, alpha, clip);
+  // Collected topmost first (the list is turned round at the end), so what
+  // lies under an opaque picture covering the canvas is never collected:
+  // neither drawn nor loaded (the board under the home screen).
+  if (clip.w > 0 && clip.h > 0) {
+    if (o == cursor_) AddOutline(*o, m, parentClip);
+    for (size_t i = o->ChildCount(); i-- > 0 && !covered_;) Visit(o->Child(i), m, alpha, clip);
+  }
+  if (covered_) return;
   if (text) AddText(*text, *o, m, alpha, clip);
-  if (clip.w <= 0 || clip.h <= 0) return;
-  for (size_t i = 0; i < o->ChildCount(); ++i) Visit(o->Child(i), m, alpha, clip);
-  if (o == cursor_) AddOutline(*o, m, parentClip);
+  if (image) AddImage(*image, *o, m, alpha, clip);
 }
 
 namespace {
@@ -592,6 +599,10 @@ void SceneRenderer::AddImage(const Image& img, const SceneObject& o, const Affin
   }
   if (!c.texture) return;
   commands_.push_back(c);
+  const SDL_Rect& canvas = viewport_.canvas;
+  covered_ = s->opaque && c.color.a == 255 && c.angle == 0 && !c.flip && c.fill >= 1.0f &&
+             SDL_RectEquals(&clip, &canvas) && c.dst.x <= canvas.x && c.dst.y <= canvas.y &&
+             c.dst.x + c.dst.w >= canvas.x + canvas.w && c.dst.y + c.dst.h >= canvas.y + canvas.h;
 }
 
 void SceneRenderer::AddText(const Text& t, const SceneObject& o, const Affine& m, float alpha, const SDL_Rect& clip) {

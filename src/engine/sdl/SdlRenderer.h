@@ -218,6 +218,7 @@ class SceneRenderer {
   TextCache texts_;
   ScaledCache scaled_;
   bool software_ = false;
+  bool covered_ = false;  // the canvas is covered by what is collected so far
   uint64_t draws_ = 0;
   Viewport viewport_;
   std::vector<Command> commands_;
