@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -141,8 +142,17 @@ Routine RewardPopAnimation::Pop() {
   playing_ = false;
 }
 
+// The stored count comes from outside: a damaged negative one would hand out
+// free spins for ever; it counts as 0 (said once per read).
+int SpinUI::StoredSpinCount() const {
+  const int stored = Prefs::GetInt(KeySpinCount, 0);
+  if (stored >= 0) return stored;
+  Log::Warning("The spin count under \"" + KeySpinCount + "\" is " + std::to_string(stored) + "; counted as 0");
+  return 0;
+}
+
 void SpinUI::onStart() {
-  spinCount = Prefs::GetInt(KeySpinCount, 0);
+  spinCount = StoredSpinCount();
   UpdateUI();
 }
 
@@ -154,7 +164,7 @@ void SpinUI::UpdateUI() {
 void SpinUI::OnSpin() {
   Click();
   if (!spin || spin->Spinning()) return;
-  const int stored = Prefs::GetInt(KeySpinCount, 0);
+  const int stored = StoredSpinCount();
   // Counts only grow; a damaged store holding a huge count stays there.
   spinCount = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
   Prefs::SetInt(KeySpinCount, spinCount);

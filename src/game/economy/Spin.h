@@ -120,6 +120,9 @@ class SpinUI : public Component {
 
   void onStart() override;
   void VisitRefs(RefVisitor& v) override;
+
+ private:
+  int StoredSpinCount() const;
 };
 
 class SpinScreen : public ScreenBase {

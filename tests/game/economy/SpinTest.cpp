@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include "engine/Log.h"
 
 #include "engine/AnimationCurve.h"
 #include "game/economy/EconomySceneFixture.h"
@@ -139,6 +142,19 @@ TEST_F(SpinTest, FreeSpinsThenVideoSpinsAndTheCountSurvivesARestart) {
   FinishVideo(true);
   EXPECT_TRUE(ui->spin->Spinning());
   EXPECT_EQ(Prefs::GetInt("SpinCount", 0), 2);
+}
+
+TEST_F(SpinTest, ADamagedSpinCountIsBoundedNotTakenAsFreeSpins) {
+  for (int stored : {-1000, std::numeric_limits<int>::max()}) {
+    Prefs::SetInt("SpinCount", stored);
+    LogCapture log;
+    SpinUI* ui = AddWheel(8, 3);
+    EXPECT_EQ(ui->spinCount, stored < 0 ? 0 : stored);
+    EXPECT_EQ(log.Count(LogLevel::Warning), stored < 0 ? 1u : 0u);
+    ui->OnFinishedVideo(true);  // a watched video: the spin runs, the count never wraps
+    EXPECT_EQ(Prefs::GetInt("SpinCount", 0), stored < 0 ? 1 : stored);
+    Tick(10.1f);
+  }
 }
 
 TEST_F(SpinTest, StopsBetweenSlotsGrantNothing) {
