@@ -42,6 +42,7 @@ struct Fullscreen {
   double endsAt = 0;
   double length = 0;
   const void* owner = nullptr;  // the first SDK's ad state, if it is one of those
+  int net = 0;                  // whose queue reports its end
   std::function<void(End)> finish;
 };
 
@@ -58,8 +59,12 @@ struct VideoState {
   std::vector<std::shared_ptr<VideoNetwork::Listener>> listeners;
 };
 
-// The timer queue both SDKs report from, and everything they share. One
-// mutex guards it all; reports run with it released.
+// Which SDK a report belongs to: each has its own timer queue, and with
+// ReportThread::Worker its own thread.
+enum Net { kFirst = 0, kSecond = 1 };
+
+// The two SDKs' timer queues and everything they share. One mutex guards it
+// all; reports run with it released.
 class Runtime {
  public:
   Runtime() { Start(); }
@@ -69,7 +74,7 @@ class Runtime {
     Stop();
     {
       std::lock_guard lock(mutex);
-      timers.clear();
+      for (Queue& q : queues) q.timers.clear();
       fullscreen.reset();
       banners.clear();
       video = {};
@@ -87,16 +92,13 @@ class Runtime {
     if (settings.thread == ReportThread::Inline) return virtualNow;
     return std::chrono::duration<double>(Clock::now() - epoch).count();
   }
-  void AfterLocked(double delay, std::function<void()> task) {
-    timers.emplace(std::pair{NowLocked() + std::max(0.0, delay), ++sequence}, std::move(task));
-    cv.notify_one();
-  }
-  void After(double delay, std::function<void()> task) {
-    std::lock_guard lock(mutex);
-    AfterLocked(delay, std::move(task));
+  void AfterLocked(Net net, double delay, std::function<void()> task) {
+    queues[net].timers.emplace(std::pair{NowLocked() + std::max(0.0, delay), ++sequence}, std::move(task));
+    queues[net].cv.notify_one();
   }
   bool DrawFillLocked() { return std::uniform_real_distribution<double>(0, 1)(rng) < settings.fill; }
 
+  // Inline: both queues' due reports, in the order they fall due.
   void Advance(double seconds) {
     {
       std::lock_guard lock(mutex);
@@ -107,9 +109,14 @@ class Runtime {
       std::function<void()> task;
       {
         std::lock_guard lock(mutex);
-        if (timers.empty() || timers.begin()->first.first > virtualNow) return;
-        task = std::move(timers.begin()->second);
-        timers.erase(timers.begin());
+        Queue* next = nullptr;
+        for (Queue& q : queues)
+          if (!q.timers.empty() && q.timers.begin()->first.first <= virtualNow &&
+              (!next || q.timers.begin()->first < next->timers.begin()->first))
+            next = &q;
+        if (!next) return;
+        task = std::move(next->timers.begin()->second);
+        next->timers.erase(next->timers.begin());
       }
       task();
     }
@@ -125,47 +132,53 @@ class Runtime {
   AdSdk::Counters counters;
 
  private:
+  struct Queue {
+    std::map<std::pair<double, uint64_t>, std::function<void()>> timers;  // (due, order) -> report
+    std::condition_variable cv;
+    std::thread worker;
+  };
+
   void Start() {
     std::lock_guard lock(mutex);
     if (settings.thread != ReportThread::Worker) return;
     stopping = false;
-    worker = std::thread([this] { Loop(); });
+    for (Queue& q : queues) q.worker = std::thread([this, &q] { Loop(q); });
   }
   void Stop() {
     {
       std::lock_guard lock(mutex);
       stopping = true;
     }
-    cv.notify_all();
-    if (worker.joinable()) worker.join();
+    for (Queue& q : queues) {
+      q.cv.notify_all();
+      if (q.worker.joinable()) q.worker.join();
+    }
   }
-  void Loop() {
+  void Loop(Queue& q) {
     std::unique_lock lock(mutex);
     while (!stopping) {
-      if (timers.empty()) {
-        cv.wait(lock);
+      if (q.timers.empty()) {
+        q.cv.wait(lock);
         continue;
       }
-      const auto due =
-          epoch + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timers.begin()->first.first));
+      const auto due = epoch + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(q.timers.begin()->first.first));
       if (Clock::now() < due) {
-        cv.wait_until(lock, due);
+        q.cv.wait_until(lock, due);
         continue;
       }
-      auto task = std::move(timers.begin()->second);
-      timers.erase(timers.begin());
+      auto task = std::move(q.timers.begin()->second);
+      q.timers.erase(q.timers.begin());
       lock.unlock();
       task();
       lock.lock();
     }
   }
 
-  std::condition_variable cv;
-  std::map<std::pair<double, uint64_t>, std::function<void()>> timers;  // (due, order) -> report
+  Queue queues[2];
   uint64_t sequence = 0;
   double virtualNow = 0;
   Clock::time_point epoch = Clock::now();
-  std::thread worker;
   bool stopping = false;
 };
 
@@ -189,7 +202,8 @@ void EndFullscreen(uint64_t id, End how) {
 }
 
 // Puts a full-screen ad up and plans how the simulated player leaves it.
-void PutFullscreenLocked(FullscreenKind kind, std::string unit, const void* owner, std::function<void(End)> finish) {
+void PutFullscreenLocked(Net net, FullscreenKind kind, std::string unit, const void* owner,
+                         std::function<void(End)> finish) {
   Runtime& r = R();
   const Settings& s = r.settings;
   double after = s.interstitialSeconds;
@@ -203,8 +217,8 @@ void PutFullscreenLocked(FullscreenKind kind, std::string unit, const void* owne
   }
   const uint64_t id = ++r.fullscreenSequence;
   const double length = kind == FullscreenKind::RewardedVideo ? s.videoSeconds : s.interstitialSeconds;
-  r.fullscreen = Fullscreen{id, kind, std::move(unit), r.NowLocked() + length, length, owner, std::move(finish)};
-  r.AfterLocked(after, [id, plan] { EndFullscreen(id, plan); });
+  r.fullscreen = Fullscreen{id, kind, std::move(unit), r.NowLocked() + length, length, owner, net, std::move(finish)};
+  r.AfterLocked(net, after, [id, plan] { EndFullscreen(id, plan); });
 }
 }  // namespace
 
@@ -244,7 +258,7 @@ void FinishLoad(const std::weak_ptr<AdState>& w, uint64_t ticket) {
     s->phase = filled ? Phase::Loaded : Phase::Idle;
     if (filled && s->kind == AdState::Kind::Banner) ++r.counters.bannerLoads;
     if (!filled && !s->unit.empty() && s->kind != AdState::Kind::Interstitial)
-      r.AfterLocked(kRetrySeconds, [w, ticket] {
+      r.AfterLocked(kFirst, kRetrySeconds, [w, ticket] {
         const auto again = w.lock();
         std::lock_guard relock(R().mutex);
         if (again && again->phase == Phase::Idle && again->loadTicket == ticket) StartLoadLocked(again);
@@ -260,7 +274,7 @@ void StartLoadLocked(const std::shared_ptr<AdState>& s) {
   if (s->phase == Phase::Destroyed || s->phase == Phase::Showing) return;
   s->phase = Phase::Loading;
   const uint64_t ticket = ++s->loadTicket;
-  R().AfterLocked(R().settings.latency, [w = std::weak_ptr(s), ticket] { FinishLoad(w, ticket); });
+  R().AfterLocked(kFirst, R().settings.latency, [w = std::weak_ptr(s), ticket] { FinishLoad(w, ticket); });
 }
 
 void StartLoad(const std::shared_ptr<AdState>& s) {
@@ -299,17 +313,17 @@ void ShowFullscreen(const std::shared_ptr<AdState>& s) {
   std::lock_guard lock(r.mutex);
   const std::weak_ptr<AdState> w = s;
   if (s->phase != Phase::Loaded || r.fullscreen) {
-    if (rewarded) r.AfterLocked(0, [w] {
+    if (rewarded) r.AfterLocked(kFirst, 0, [w] {
         if (const auto again = w.lock()) again->failedToShow.Raise("ad not ready");
       });
     return;
   }
   s->phase = Phase::Showing;
   ++(rewarded ? r.counters.rewardedShows : r.counters.interstitialShows);
-  r.AfterLocked(0, [w] {
+  r.AfterLocked(kFirst, 0, [w] {
     if (const auto again = w.lock()) again->opened.Raise();
   });
-  PutFullscreenLocked(rewarded ? FullscreenKind::RewardedVideo : FullscreenKind::Interstitial, s->unit, s.get(),
+  PutFullscreenLocked(kFirst, rewarded ? FullscreenKind::RewardedVideo : FullscreenKind::Interstitial, s->unit, s.get(),
                       [w](End how) { FinishShow(w, how); });
 }
 
@@ -473,7 +487,7 @@ void AdSdk::PressClose() {
   std::lock_guard lock(r.mutex);
   if (!r.fullscreen) return;
   const uint64_t id = r.fullscreen->id;
-  r.AfterLocked(0, [id] { EndFullscreen(id, End::ClosedEarly); });
+  r.AfterLocked(static_cast<Net>(r.fullscreen->net), 0, [id] { EndFullscreen(id, End::ClosedEarly); });
 }
 
 AdSdk::Counters AdSdk::Stats() {
@@ -486,7 +500,7 @@ AdSdk::Counters AdSdk::Stats() {
 void AdNetwork::Initialize(std::function<void()> onComplete) {
   Runtime& r = R();
   std::lock_guard lock(r.mutex);
-  r.AfterLocked(r.settings.latency, [done = std::move(onComplete)] {
+  r.AfterLocked(kFirst, r.settings.latency, [done = std::move(onComplete)] {
     if (done) done();
   });
 }
@@ -554,7 +568,7 @@ void FinishPlacementLoad(const std::string& id, uint64_t ticket) {
     filled = r.DrawFillLocked();
     it->second.phase = filled ? Phase::Loaded : Phase::Idle;
     if (!filled)
-      r.AfterLocked(kRetrySeconds, [id, ticket] {
+      r.AfterLocked(kSecond, kRetrySeconds, [id, ticket] {
         std::lock_guard relock(R().mutex);
         auto again = R().video.placements.find(id);
         if (again != R().video.placements.end() && again->second.phase == Phase::Idle && again->second.ticket == ticket)
@@ -571,7 +585,7 @@ void StartPlacementLoadLocked(const std::string& id) {
   Placement& p = R().video.placements[id];
   p.phase = Phase::Loading;
   const uint64_t ticket = ++p.ticket;
-  R().AfterLocked(R().settings.latency, [id, ticket] { FinishPlacementLoad(id, ticket); });
+  R().AfterLocked(kSecond, R().settings.latency, [id, ticket] { FinishPlacementLoad(id, ticket); });
 }
 
 void FinishVideo(const std::string& id, End how) {
@@ -611,7 +625,7 @@ void VideoNetwork::Initialize(const std::string& gameId, bool testMode) {
   if (r.video.initialized || r.video.initializing) return;
   r.video.initializing = true;
   r.video.testMode = testMode;
-  r.AfterLocked(r.settings.latency, [ok = !gameId.empty()] {
+  r.AfterLocked(kSecond, r.settings.latency, [ok = !gameId.empty()] {
     {
       std::lock_guard relock(R().mutex);
       R().video.initializing = false;
@@ -641,7 +655,7 @@ void VideoNetwork::Show(const std::string& placementId) {
   std::lock_guard lock(r.mutex);
   auto it = r.video.placements.find(placementId);
   if (!r.video.initialized || it == r.video.placements.end() || it->second.phase != Phase::Loaded || r.fullscreen) {
-    r.AfterLocked(0, [placementId] {
+    r.AfterLocked(kSecond, 0, [placementId] {
       ForListeners([&](Listener& l) { l.Error("placement not ready: " + placementId); });
       ForListeners([&](Listener& l) { l.Ended(placementId, ShowResult::Failed); });
     });
@@ -649,7 +663,7 @@ void VideoNetwork::Show(const std::string& placementId) {
   }
   it->second.phase = Phase::Showing;
   ++r.counters.videoShows;
-  r.AfterLocked(0, [placementId] { ForListeners([&](Listener& l) { l.Started(placementId); }); });
-  PutFullscreenLocked(FullscreenKind::RewardedVideo, placementId, nullptr,
+  r.AfterLocked(kSecond, 0, [placementId] { ForListeners([&](Listener& l) { l.Started(placementId); }); });
+  PutFullscreenLocked(kSecond, FullscreenKind::RewardedVideo, placementId, nullptr,
                       [placementId](End how) { FinishVideo(placementId, how); });
 }

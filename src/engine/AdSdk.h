@@ -5,10 +5,10 @@
 //   AdNetwork    the first SDK: banner, interstitial and rewarded video
 //   VideoNetwork the second SDK: rewarded video by placement
 //
-// Like the SDKs of a phone they report on a thread of their own: a worker
-// with a timer queue (ReportThread::Worker). With ReportThread::Inline the
-// same timer queue runs on a virtual clock that AdSdk::Advance moves on, on
-// the caller's thread (Scene::Tick advances it by the frame's seconds), which
+// Like the SDKs of a phone each reports on a thread of its own: a worker with
+// a timer queue (ReportThread::Worker). With ReportThread::Inline the same
+// timer queues run on a virtual clock that AdSdk::Advance moves on, on the
+// caller's thread (Scene::Tick advances it by the frame's seconds), which
 // is what headless runs and most tests use: every load and every video then
 // takes a known number of frames.
 //

@@ -90,17 +90,36 @@ TEST(AdSdkSettings, ParsesTheOptionStrictly) {
   }
 }
 
-TEST_F(AdSdkTest, AWorkerReportsOnItsOwnThreadAndConfigureDropsPendingReports) {
+TEST_F(AdSdkTest, EachSdkReportsOnAThreadOfItsOwnAndConfigureDropsPendingReports) {
   AdSdk::Configure({.latency = 0, .thread = AdSdk::ReportThread::Worker});
   std::atomic<bool> done = false;
-  std::thread::id reporter;
+  std::thread::id first;
   AdNetwork::Initialize([&] {
-    reporter = std::this_thread::get_id();
+    first = std::this_thread::get_id();
     done = true;
   });
   for (int i = 0; i < 5000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(done);
-  EXPECT_NE(reporter, std::this_thread::get_id());
+  struct ThreadOf : VideoNetwork::Listener {
+    std::atomic<bool> called = false;
+    std::thread::id id;
+    void PlacementReady(const std::string&) override {}
+    void Error(const std::string&) override {
+      id = std::this_thread::get_id();
+      called = true;
+    }
+    void Started(const std::string&) override {}
+    void Ended(const std::string&, VideoNetwork::ShowResult) override {}
+  };
+  auto second = std::make_shared<ThreadOf>();
+  VideoNetwork::AddListener(second);
+  VideoNetwork::Initialize("", true);  // fails: reported as an error
+  for (int i = 0; i < 5000 && !second->called; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(second->called);
+  EXPECT_NE(first, std::this_thread::get_id());
+  EXPECT_NE(second->id, std::this_thread::get_id());
+  EXPECT_NE(first, second->id) << "each SDK has its own reporting thread";
+  VideoNetwork::RemoveListener(second);
 
   AdSdk::Configure({.latency = 1});
   bool late = false;
