@@ -62,6 +62,8 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   const ShopSceneRefs& shop = f.screens.shop;
   f.shopRows = BuildShopRows(scene, shop.coinsRows, shop.videoRows, shop.fairyRows, shop.rowTemplates);
   if (SceneObject* panel = shop.shop->sceneObject()->Find("Panel")) BuildCoinBalance(scene, panel, {-300, 690, 0});
+  // The player's coins at the top of the hub.
+  BuildCoinBalance(scene, f.ui->homeScreen->sceneObject(), {-330, 836, 0});
   return f;
 }
 
