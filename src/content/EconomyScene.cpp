@@ -1,5 +1,6 @@
 #include "content/EconomyScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/Screens.h"
@@ -126,6 +127,25 @@ class HideOnShown : public Component {
     if (target) target->SetActive(false);
   }
   void VisitRefs(RefVisitor& v) override { v("target", target); }
+};
+
+// The free spins still to come, on a badge of the free spin button; it
+// follows the count as it changes (written only when it does, so a waiting
+// screen draws nothing new).
+class FreeSpinBadge : public Component {
+ public:
+  PP_COMPONENT(FreeSpinBadge)
+  SpinUI* spinUi = nullptr;
+  Text* label = nullptr;
+  void onFrame(float) override {
+    if (!spinUi || !label) return;
+    const std::string left = std::to_string(std::max(0, spinUi->freeTime - spinUi->spinCount));
+    if (label->text != left) label->text = left;
+  }
+  void VisitRefs(RefVisitor& v) override {
+    v("spinUi", spinUi);
+    v("label", label);
+  }
 };
 
 // Stacks the fairy rows once the shop has made them (it makes them at its
@@ -265,6 +285,10 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   Button* freeSpin = TextButton(s, "FreeSpin", o, "btn_primary", "Spin", {0, -620, 0}, {480, 160}, 68);
   freeSpin->Bind(spinUi, &SpinUI::OnSpin);
   spinUi->buttonFreeSpin = freeSpin->sceneObject();
+  SceneObject* badge = Img(s, "Badge", freeSpin->sceneObject(), "badge", {225, 62, 0}, {76, 76})->sceneObject();
+  FreeSpinBadge* left = o->AddComponent<FreeSpinBadge>();
+  left->spinUi = spinUi;
+  left->label = Label(s, "Count", badge, std::to_string(config.freeTime), {0, 2, 0}, {76, 56}, {40, kWhite});
   Button* videoSpin = IconTextButton(s, "VideoSpin", o, "btn_secondary", "icon_video", "Spin again", {0, -620, 0},
                                      {580, 160}, 60);
   videoSpin->Bind(spinUi, &SpinUI::OnVideoSpin);

@@ -187,6 +187,8 @@ TEST_F(SpinTest, AuthoredScreenPaysAndStartsTheNextVisitWithoutTheOldResult) {
   ASSERT_NE(spinUi, nullptr);
   EXPECT_EQ(spinUi->spin->listSpin.size(), 8u);
   EXPECT_TRUE(spinUi->buttonFreeSpin->activeSelf());
+  Text* freeLeft = spinUi->buttonFreeSpin->Find("Badge/Count")->GetComponent<Text>();
+  EXPECT_EQ(freeLeft->text, "3") << "three free spins on a fresh install";
   int total = 0;
   for (const auto& item : inventory().listItem) total += item->value;
   spinUi->buttonFreeSpin->GetComponent<Button>()->Click();
@@ -194,6 +196,7 @@ TEST_F(SpinTest, AuthoredScreenPaysAndStartsTheNextVisitWithoutTheOldResult) {
   int after = 0;
   for (const auto& item : inventory().listItem) after += item->value;
   EXPECT_GT(after, total) << "the slot's reward arrived";
+  EXPECT_EQ(freeLeft->text, "2");
   EXPECT_TRUE(spinUi->itemResult->sceneObject()->activeSelf());
   spinUi->OnClose();
   EXPECT_FALSE(ui.spinScreen->sceneObject()->activeSelf());
