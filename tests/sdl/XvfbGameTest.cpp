@@ -4,6 +4,7 @@
 // holds the level in progress.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@ std::string FindOnPath(const std::string& name) {
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log) {
   const pid_t pid = fork();
   if (pid == 0) {
+    // Other tests of this program choose SDL's dummy video driver.
+    unsetenv("SDL_VIDEODRIVER");
     for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
     if (!log.empty()) {
       FILE* f = std::freopen(log.c_str(), "w", stderr);
@@ -65,29 +68,37 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
+  for (;;) {
     if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::chrono::steady_clock::now() >= end) return -1;
     std::this_thread::sleep_for(20ms);
   }
-  return -1;
 }
 
 class VirtualX {
  public:
-  // Starts Xvfb on the first free display number; false when none started.
+  // Starts Xvfb on a free display number (the server picks one and tells it
+  // through a pipe, so two tests starting at once cannot take the same).
   bool Start(const std::string& xvfb) {
-    for (int n = 71; n < 120 && !display_; ++n) {
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      name_ = ":" + std::to_string(n);
-      pid_ = Spawn({xvfb, name_, "-nolisten", "tcp", "-screen", "0", "720x1280x24"}, {}, "/dev/null");
-      for (int i = 0; i < 250 && !display_; ++i) {
-        std::this_thread::sleep_for(20ms);
-        display_ = XOpenDisplay(name_.c_str());
-        if (WaitExit(pid_, 0ms) != -1) break;  // the number was taken after all
-      }
-      if (!display_) Stop();
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0", "720x1280x24"}, {},
+                 "/dev/null");
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0) {
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
     }
+    close(fds[0]);
+    if (number.empty()) {
+      Stop();
+      return false;
+    }
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
     return display_ != nullptr;
   }
   void Stop() {
@@ -203,8 +214,36 @@ TEST(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored) 
   const std::string log = data.File("game.log");
   const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", "3"},
                            {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"}, log);
+  // However the test ends, the game does not outlive it.
+  struct Reaper {
+    pid_t pid;
+    bool done = false;
+    ~Reaper() {
+      if (!done) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+  } reaper{game};
+
+  // Waits (a loaded machine is slow) until the window shows a steady picture
+  // that, when `from` is given, differs from it in a fifth of its samples.
+  auto steadyPicture = [&](Window win, int w, int h, const std::vector<uint32_t>* from) {
+    std::vector<uint32_t> last;
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(100ms);
+      std::vector<uint32_t> now = Grab(d, win, w, h);
+      size_t lit = 0, changed = 0;
+      for (size_t k = 0; k < now.size(); ++k) {
+        lit += (now[k] & 0xffffff) != 0;
+        if (from && k < from->size()) changed += now[k] != (*from)[k];
+      }
+      const bool steady = !now.empty() && now == last && lit > now.size() / 2;
+      if (steady && (!from || changed > now.size() / 5)) return now;
+      last = std::move(now);
+    }
+    return std::vector<uint32_t>();
+  };
+
   Window w = 0;
-  for (int i = 0; i < 500 && !w; ++i) {
+  for (int i = 0; i < 1000 && !w; ++i) {
     std::this_thread::sleep_for(20ms);
     w = FindWindow(d, "Pathpair");
   }
@@ -213,23 +252,18 @@ TEST(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored) 
   ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
   EXPECT_LE(a.height, 1280);
   EXPECT_GT(a.height, a.width);  // portrait
-  std::this_thread::sleep_for(500ms);
-  const std::vector<uint32_t> home = Grab(d, w, a.width, a.height);
+  const std::vector<uint32_t> home = steadyPicture(w, a.width, a.height, nullptr);
+  ASSERT_FALSE(home.empty()) << "the window never showed a steady picture";
 
   // Canvas to window: the canvas fitted whole, centred.
   const Vector3 play = PlayButtonOnCanvas();
   const float scale = std::min(a.width / 1080.0f, a.height / 1920.0f);
   SendClick(d, w, static_cast<int>(a.width / 2.0f + play.x * scale), static_cast<int>(a.height / 2.0f - play.y * scale));
-  std::this_thread::sleep_for(700ms);
-  const std::vector<uint32_t> board = Grab(d, w, a.width, a.height);
-  ASSERT_EQ(home.size(), board.size());
-  size_t changed = 0;
-  for (size_t i = 0; i < home.size(); ++i) changed += home[i] != board[i];
-  EXPECT_GT(changed, home.size() / 5) << "the screen did not change after the click on Play";
+  EXPECT_FALSE(steadyPicture(w, a.width, a.height, &home).empty()) << "the screen did not change after the click on Play";
 
   SendCloseRequest(d, w);
-  const int status = WaitExit(game, 10000ms);
-  if (status == -1) kill(game, SIGKILL), waitpid(game, nullptr, 0);
+  const int status = WaitExit(game, 20000ms);
+  reaper.done = status != -1;
   EXPECT_EQ(status, 0);
 
   std::string error;
