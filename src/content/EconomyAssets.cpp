@@ -460,23 +460,29 @@ WheelConfig DefaultWheelConfig() {
   return w;
 }
 
+namespace {
+// A file the game cannot use at all gets one error line; one it can use, one
+// warning per fault of the file and per record left out.
+template <class File>
+bool UseOrSay(const File& file, const std::string& path, const char* list, const char* fallback) {
+  if (!file.usable) {
+    Log::Error(path + ": " + file.faults.front().text + "; using " + fallback);
+    return false;
+  }
+  WarnFaults(path, list, file.faults);
+  return true;
+}
+}  // namespace
+
 std::shared_ptr<InventoryConfig> LoadInventoryConfig(const std::string& path) {
   ItemsFile file = ReadItemsFile(path);
-  if (!file.usable) {
-    Log::Error(path + ": " + file.faults.front().text + "; using the built-in items");
-    return DefaultInventoryConfig();
-  }
-  WarnFaults(path, "listItem", file.faults);
+  if (!UseOrSay(file, path, "listItem", "the built-in items")) return DefaultInventoryConfig();
   return file.config;
 }
 
 std::vector<FairyRecord> LoadFairyList(const std::string& path) {
   FairiesFile file = ReadFairiesFile(path);
-  if (!file.usable) {
-    Log::Error(path + ": " + file.faults.front().text + "; using the built-in fairy");
-    return DefaultFairyList();
-  }
-  WarnFaults(path, "fairyItemDatas", file.faults);
+  if (!UseOrSay(file, path, "fairyItemDatas", "the built-in fairy")) return DefaultFairyList();
   // Equal ids would share one stored unlock: the first one counts.
   std::vector<FairyRecord> out;
   for (size_t i = 0; i < file.fairies.size(); ++i) {
@@ -493,11 +499,7 @@ std::vector<FairyRecord> LoadFairyList(const std::string& path) {
 
 WheelConfig LoadWheelConfig(const std::string& path) {
   WheelFile file = ReadWheelFile(path);
-  if (!file.usable) {
-    Log::Error(path + ": " + file.faults.front().text + "; using the built-in wheel");
-    return DefaultWheelConfig();
-  }
-  WarnFaults(path, "slots", file.faults);
+  if (!UseOrSay(file, path, "slots", "the built-in wheel")) return DefaultWheelConfig();
   WheelConfig w = file.wheel;
   const WheelConfig fallback = DefaultWheelConfig();
   auto about = [&](const char* field) {
