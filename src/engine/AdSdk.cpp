@@ -482,6 +482,11 @@ void AdSdk::ReadScreen(ScreenState& out) {
   out.testMode = r.video.testMode;
 }
 
+bool AdSdk::FullscreenShown() {
+  std::lock_guard lock(R().mutex);
+  return R().fullscreen.has_value();
+}
+
 void AdSdk::PressClose() {
   Runtime& r = R();
   std::lock_guard lock(r.mutex);

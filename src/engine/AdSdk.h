@@ -77,6 +77,8 @@ struct ScreenState {
 ScreenState Screen();
 // The same into `out`, reusing its strings (a frame reads it without allocating).
 void ReadScreen(ScreenState& out);
+// An interstitial or a rewarded video covers the screen.
+bool FullscreenShown();
 // The player pressed the close button of the full-screen ad. A rewarded
 // video closed before its end earns nothing.
 void PressClose();

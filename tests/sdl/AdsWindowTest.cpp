@@ -61,6 +61,8 @@ TEST_F(AdsWindowTest, TheInterstitialTakesEveryTapAndItsCloseButtonClosesIt) {
   g.ads->ShowInterstitial();
   Advance(*app, 0.1f);
   ASSERT_TRUE(g.adOverlay->interstitial->activeSelf());
+  EXPECT_FALSE(app->Cursor().OnKey(SDLK_RETURN)) << "the keyboard cursor does not reach the board under the ad";
+  EXPECT_EQ(app->Cursor().Object(), nullptr);
   app->Backend().Renderer().Draw();
   const uint32_t screen = PixelAt(app->Backend(), 540 - 480, 960 + 600);  // beside the card
   const uint32_t card = PixelAt(app->Backend(), 540 - 350, 960 + 300);    // on the card
@@ -129,4 +131,23 @@ TEST(AdsOption, TheGameRefusesBadAdSettingsWithTheReason) {
   const auto help = RunGame("--help");
   EXPECT_EQ(help.first, 0);
   EXPECT_NE(help.second.find("--ads SETTINGS"), std::string::npos);
+}
+
+TEST_F(AdsWindowTest, BackClosesTheVideoNotTheOfferBeneathIt) {
+  GameScene& g = app->Game();
+  std::vector<bool> outcomes;
+  int cancelled = 0;
+  g.ui->ShowVideoAds("Watch video to get more coin", [&](bool b) { outcomes.push_back(b); }, [&] { ++cancelled; });
+  ASSERT_TRUE(TapButton(*app, "PopupVideo", "OkButton"));
+  Advance(*app, 1.0f);
+  ASSERT_TRUE(g.adOverlay->video->activeSelf());
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  app->Backend().HandleEvent(key);
+  Advance(*app, 0.1f);
+  EXPECT_FALSE(g.adOverlay->video->activeSelf());
+  EXPECT_EQ(cancelled, 0) << "the offer was not cancelled behind the video";
+  EXPECT_EQ(outcomes, (std::vector<bool>{false})) << "closed early: no reward";
+  EXPECT_FALSE(g.ui->popupvideo->sceneObject()->activeSelf());
 }

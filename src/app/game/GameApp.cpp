@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "content/LevelCatalog.h"
+#include "engine/AdSdk.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
@@ -39,7 +40,8 @@ sdl::AssetPaths GameAssetPaths() {
 // ------------------------------------------------------------ board cursor
 
 bool BoardCursor::Usable() const {
-  return game_ && game_->game && game_->game->IsInGamePlay && game_->grid && game_->grid->gridParent &&
+  // Not while a full-screen ad covers the board.
+  return !AdSdk::FullscreenShown() && game_ && game_->game && game_->game->IsInGamePlay && game_->grid && game_->grid->gridParent &&
          game_->grid->gridParent->activeInHierarchy() && !game_->grid->listNode.empty();
 }
 
@@ -177,6 +179,12 @@ Button* FindButton(SceneObject* o, std::string_view name) {
 
 bool GameApp::OnBackKey() {
   if (!game_) return false;
+  // A full-screen ad covers everything: back closes the ad, as its close
+  // button does, and never a screen hidden beneath it.
+  if (AdSdk::FullscreenShown()) {
+    AdSdk::PressClose();
+    return true;
+  }
   // The topmost open screen (the last active one on the canvas) is left the
   // way its own close, continue, cancel or back button leaves it.
   if (SceneObject* canvas = game_->scene->Find("Canvas")) {
