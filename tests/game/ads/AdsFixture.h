@@ -12,6 +12,10 @@
 
 class AdsTest : public GameSceneTest {
  protected:
+  void TearDown() override {
+    GameSceneTest::TearDown();
+    AdSdk::Configure({});  // no worker outlives the test
+  }
   // Restarts the SDKs with these settings and builds a fresh scene; its
   // managers start on the first Tick.
   void Restart(AdSdk::Settings s) {
