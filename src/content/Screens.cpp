@@ -115,7 +115,11 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
   FullBackground(s, o, "bg_1");
   Img(s, "Header", o, "panel", {0, 820, 0}, {1000, 180}, kPanelSlice);
   IconButton(s, "BackButton", o, "btn_back", {-400, 820, 0}, {130, 130})->Bind(sel, &SelectLevelScreen::OnClickBack);
-  Label(s, "Title", o, "Levels", {0, 820, 0}, {560, 120}, {76, kInk, Text::Font::Rounded, Text::Align::Center, false});
+  Label(s, "Title", o, "Levels", {-60, 820, 0}, {360, 120}, {76, kInk, Text::Font::Rounded, Text::Align::Center, false});
+  // The stars earned over the whole catalogue, at the right of the header.
+  Img(s, "StarIcon", o, "star_on", {205, 820, 0}, {76, 76})->preserveAspect = true;
+  sel->textStarTotal = Label(s, "StarTotal", o, "0/0", {345, 820, 0}, {190, 80},
+                             {46, kInk, Text::Font::Rounded, Text::Align::Left, false});
 
   // The list: a clipped scroll view whose content is the grid of buttons.
   Img(s, "ListBack", o, "panel", {0, -90, 0}, {980, 1500}, kPanelSlice)->color = Color{1, 1, 1, 0.6f};

@@ -1,5 +1,7 @@
 #include "game/ui/HomeScreen.h"
 
+#include <algorithm>
+
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
@@ -78,9 +80,14 @@ void LevelItem::Populate(int _levelId, std::shared_ptr<EditableData> _levelData,
 void LevelItem::UpdateUI() {
   LevelManager* levels = LevelManager::Instance();
   const int current = levels ? levels->GetCurrentLevel() : 1;
-  if (lockObj) lockObj->SetActive(current < LevelId || unavailable);
+  const bool locked = current < LevelId || unavailable;
+  if (lockObj) lockObj->SetActive(locked);
   if (!finishLevelData && levels) finishLevelData = levels->GetCacheFinishedData(LevelId);
-  if (star) star->SetStar(finishLevelData ? finishLevelData->star : 0);
+  if (star) {
+    star->SetStar(finishLevelData ? finishLevelData->star : 0);
+    // A level not reached has no stars to show yet.
+    star->sceneObject()->SetActive(!locked);
+  }
   if (group) group->alpha = unavailable ? 0.45f : 1.0f;
 }
 
@@ -121,6 +128,7 @@ void SelectLevelScreen::InitLevel() {
     scroll->ScrollTo(rowTop - scroll->sceneObject()->size.y / 2 + cellSize.y / 2);
   }
   isInit = true;
+  ShowStarTotal();
 }
 
 void SelectLevelScreen::PlaceItem(LevelItem* item, int index) {
@@ -134,9 +142,19 @@ void SelectLevelScreen::PlaceItem(LevelItem* item, int index) {
 
 void SelectLevelScreen::Open(std::optional<ScreenParams> param) {
   ScreenBase::Open(std::move(param));
-  if (!isInit) return;
-  for (LevelItem* item : listLevelItem)
-    if (item) item->UpdateUI();
+  if (isInit)
+    for (LevelItem* item : listLevelItem)
+      if (item) item->UpdateUI();
+  ShowStarTotal();
+}
+
+void SelectLevelScreen::ShowStarTotal() {
+  LevelManager* levels = LevelManager::Instance();
+  if (!textStarTotal || !levels) return;
+  int earned = 0;
+  for (int lv = 1; lv <= levels->LevelCount(); ++lv)
+    if (auto record = levels->GetCacheFinishedData(lv)) earned += std::clamp(record->star, 0, 3);
+  textStarTotal->text = std::to_string(earned) + "/" + std::to_string(3 * levels->LevelCount());
 }
 
 void SelectLevelScreen::OnClickCallback(LevelItem* _levelItem) {
@@ -162,4 +180,5 @@ void SelectLevelScreen::VisitRefs(RefVisitor& v) {
   v("levelItemParent", levelItemParent);
   v("listLevelItem", listLevelItem, true);
   v("scroll", scroll, true);
+  v("textStarTotal", textStarTotal, true);
 }

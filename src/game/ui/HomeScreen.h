@@ -70,6 +70,8 @@ class SelectLevelScreen : public ScreenBase {
   ScrollView* scroll = nullptr;
   int columns = 4;
   Vector2 cellSize{210, 250};
+  // "earned/possible" stars of the whole catalogue; may be absent.
+  Text* textStarTotal = nullptr;
 
   void InitLevel();
   void Open(std::optional<ScreenParams> param) override;
@@ -80,4 +82,5 @@ class SelectLevelScreen : public ScreenBase {
 
  private:
   void PlaceItem(LevelItem* item, int index);
+  void ShowStarTotal();
 };

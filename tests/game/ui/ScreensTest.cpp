@@ -83,6 +83,8 @@ TEST_F(ScreensFlowTest, SelectionLocksStarsAndStarts) {
   EXPECT_EQ(Item(7)->textLevel->text, "7");
   EXPECT_EQ(LitStars(Item(2)->star), 2);
   EXPECT_EQ(LitStars(Item(1)->star), 0);
+  EXPECT_FALSE(Item(6)->star->sceneObject()->activeSelf()) << "no stars under a lock";
+  EXPECT_EQ(TextAt("SelectLevelScreen/StarTotal"), "2/24");
 
   // A locked level: a click and nothing else.
   const int clicks = Clicks();
@@ -101,6 +103,7 @@ TEST_F(ScreensFlowTest, SelectionLocksStarsAndStarts) {
   EXPECT_EQ(selection().listLevelItem.size(), 8u);
   EXPECT_EQ(Item(1)->sceneObject(), first);
   EXPECT_EQ(LitStars(Item(2)->star), 3);
+  EXPECT_EQ(TextAt("SelectLevelScreen/StarTotal"), "3/24");
   EXPECT_EQ(selection().levelItemParent->ChildCount(), 8u) << "no buttons built twice";
 }
 
