@@ -89,6 +89,10 @@ bool App::CreateRenderer(std::string& error) {
 
 bool App::OpenWindow(const WindowOptions& options, std::string& error) {
   ChooseRenderDriver();
+  // The game takes no typed text, so the X input method need not parse the
+  // locale's compose table (a tenth of the start-up's processor time); a
+  // table the player names still wins.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return false;
