@@ -1,7 +1,7 @@
 // The real `pathpair` binary under a virtual X server the test starts
 // itself: the window maps, a click on Play changes what it shows, a close
-// request from the window manager's side ends it with status 0, and the store
-// holds the level in progress.
+// request from the window manager's side (or SIGTERM, or SIGINT) ends it with
+// status 0, and the store holds the level in progress.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <poll.h>
@@ -203,7 +203,16 @@ Vector3 PlayButtonOnCanvas() {
   return at;
 }
 
-TEST(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored) {
+// How the game is asked to end: the window manager's close, or a signal.
+struct CloseWay {
+  const char* name;
+  void (*close)(Display* d, Window w, pid_t game);
+};
+void PrintTo(const CloseWay& c, std::ostream* os) { *os << c.name; }
+
+class XvfbGameTest : public ::testing::TestWithParam<CloseWay> {};
+
+TEST_P(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored) {
   const std::string xvfb = FindOnPath("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
   VirtualX x;
@@ -261,7 +270,7 @@ TEST(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored) 
   SendClick(d, w, static_cast<int>(a.width / 2.0f + play.x * scale), static_cast<int>(a.height / 2.0f - play.y * scale));
   EXPECT_FALSE(steadyPicture(w, a.width, a.height, &home).empty()) << "the screen did not change after the click on Play";
 
-  SendCloseRequest(d, w);
+  GetParam().close(d, w, game);
   const int status = WaitExit(game, 20000ms);
   reaper.done = status != -1;
   EXPECT_EQ(status, 0);
@@ -272,6 +281,13 @@ TEST(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored) 
   EXPECT_FALSE(store->GetString(LevelManager::KEY_CURRENT_LEVEL_DATA, "").empty())
       << "no level in progress in the store";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, XvfbGameTest,
+    ::testing::Values(CloseWay{"WindowClose", [](Display* d, Window w, pid_t) { SendCloseRequest(d, w); }},
+                      CloseWay{"Sigterm", [](Display*, Window, pid_t game) { kill(game, SIGTERM); }},
+                      CloseWay{"Sigint", [](Display*, Window, pid_t game) { kill(game, SIGINT); }}),
+    [](const ::testing::TestParamInfo<CloseWay>& p) { return std::string(p.param.name); });
 
 }  // namespace
 
