@@ -6,7 +6,10 @@
 #
 #   scripts/measure.sh [RUNS] [IDLE_SECONDS]     (defaults: 9 runs, 10 s)
 #
-# Set PATHPAIR_NO_BUILD=1 to measure build/release as it is.
+# Set PATHPAIR_NO_BUILD=1 to measure build/release as it is. On a busy shared
+# machine the wall clock mostly measures waiting for a core; PATHPAIR_NICE=-10
+# (as root) runs Xvfb and the game at that priority so the figures show the
+# program's own time. The processor time does not depend on the load.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-9}"
@@ -32,7 +35,9 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a display number nobody uses and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+prio=()
+[ -n "${PATHPAIR_NICE:-}" ] && prio=(nice -n "$PATHPAIR_NICE")
+"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break
@@ -50,7 +55,7 @@ echo "== start-up: $runs runs, each on a fresh data directory (load: $(cut -d' '
 for i in $(seq "$runs"); do
   data="$work/data$i"
   t0=$EPOCHREALTIME
-  line="$("$game" --data-dir "$data" --measure-startup 2>>"$work/game.log" | grep '^startup:')"
+  line="$("${prio[@]}" "$game" --data-dir "$data" --measure-startup 2>>"$work/game.log" | grep '^startup:')"
   presented="$(sed -n 's/.*presented at \([0-9.]*\) .*/\1/p' <<<"$line")"
   cpu="$(sed -n 's/.* \([0-9.]*\) ms of processor time.*/\1/p' <<<"$line")"
   hwm="$(sed -n 's/.*VmHWM \([0-9]*\) kB.*/\1/p' <<<"$line")"
@@ -62,7 +67,7 @@ echo "  median: $(cut -d' ' -f1 "$work/startup" | median) ms wall, $(cut -d' ' -
      "VmHWM median $(cut -d' ' -f3 "$work/startup" | median) kB, max $(cut -d' ' -f3 "$work/startup" | sort -n | tail -1) kB"
 
 echo "== idle on the home screen for $idle s"
-"$game" --data-dir "$work/idle" 2>>"$work/game.log" &
+"${prio[@]}" "$game" --data-dir "$work/idle" 2>>"$work/game.log" &
 game_pid=$!
 sleep 2  # the window is up and the home screen has settled
 stat_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
