@@ -173,7 +173,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   ui->levelText = ui::Label(scene, "LevelText", hud, "Level: 1", {0, 858, 0}, {520, 80}, white);
   ui->score = ui::Label(scene, "ScoreText", hud, "Score: 0", {-130, 768, 0}, {460, 72},
                         {50, ui::kWhite, Text::Font::Rounded, Text::Align::Left, false});
-  ui->textHightScore = ui::Label(scene, "BestText", hud, "Best: 0", {250, 768, 0}, {300, 64},
+  ui->textHightScore = ui::Label(scene, "BestText", hud, "Best: 0", {200, 768, 0}, {300, 64},
                                  {40, ui::kGold, Text::Font::Rounded, Text::Align::Right, false});
 
   // The coins of a match fly to the coin beside the score.
@@ -206,8 +206,8 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.levelClock->lbTime = ui::Label(scene, "Seconds", clockAt, "0", {0, 2, 0}, {200, 46},
                                       {38, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false});
 
-  ui::IconButton(scene, "ShopButton", hud, "btn_shop", {-420, 855, 0}, {120, 120})->Bind(ui, &GamePlayUI::OnShowShop);
-  ui::IconButton(scene, "PauseButton", hud, "btn_pause", {420, 855, 0}, {120, 120})
+  ui::IconButton(scene, "ShopButton", hud, "btn_shop", {-420, 838, 0}, {120, 120})->Bind(ui, &GamePlayUI::OnShowShop);
+  ui::IconButton(scene, "PauseButton", hud, "btn_pause", {420, 838, 0}, {120, 120})
       ->Bind(ui, &GamePlayUI::OnClickPause);
 
   ui::Img(scene, "NameChip", hud, "panel_dark", {0, kBoardCentreY - kGridAreaHeight / 2 - 75, 0}, {560, 84}, 40);

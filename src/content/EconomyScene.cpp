@@ -245,9 +245,9 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   SpinScreen* screen = o->AddComponent<SpinScreen>();
   // A full page: its picture takes every tap, so nothing under it is pressed.
   Img(s, "Background", o, "bg_2", {}, {1080, 1920})->sceneObject()->AddComponent<Button>();
-  Label(s, "Title", o, "Lucky Spin", {0, 780, 0}, {800, 130}, {88, kWhite});
+  Label(s, "Title", o, "Lucky Spin", {0, 705, 0}, {800, 120}, {88, kWhite});
 
-  BuildCoinBalance(s, o, {-300, 880, 0});
+  BuildCoinBalance(s, o, {-300, 836, 0});
 
   SpinUI* spinUi = o->AddComponent<SpinUI>();
   spinUi->spinScreen = screen;
@@ -294,7 +294,7 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   videoSpin->Bind(spinUi, &SpinUI::OnVideoSpin);
   spinUi->buttonVideoSpin = videoSpin->sceneObject();
   TextButton(s, "PlayButton", o, "btn_neutral", "Play", {0, -800, 0}, {360, 130}, 56)->Bind(screen, &SpinScreen::OnPlayClick);
-  IconButton(s, "CloseButton", o, "btn_close", {430, 880, 0}, {110, 110})->Bind(spinUi, &SpinUI::OnClose);
+  IconButton(s, "CloseButton", o, "btn_close", {415, 835, 0}, {110, 110})->Bind(spinUi, &SpinUI::OnClose);
 
   uiManager->spinScreen = screen;
   return screen;

@@ -156,8 +156,12 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
         faults.push_back(PathOf(o) + ": drawn at " + RectText(visible) + ", outside its panel " +
                          RectText(RectOf(panel)));
       if (auto f = TextFault(o)) faults.push_back(*f);
-      if (const Text* t = o->GetComponent<Text>(); t && !t->text.empty())
-        texts.push_back({o, ScreenOf(o, root), InkRectOf(o, *t).Intersect(visible), false});
+      if (const Text* t = o->GetComponent<Text>(); t && !t->text.empty()) {
+        const WorldRect ink = InkRectOf(o, *t).Intersect(visible);
+        texts.push_back({o, ScreenOf(o, root), ink, false});
+        if (!rules.safeArea.Contains(ink, 0.5f))
+          faults.push_back(PathOf(o) + ": text drawn at " + RectText(ink) + ", outside the safe area");
+      }
     }
     const Button* b = o->GetComponent<Button>();
     if (!b || !b->HasHandler() || !b->interactable || visible.Empty()) return;
@@ -169,6 +173,8 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
     if (r.Width() < rules.minButton - 0.01f || r.Height() < rules.minButton - 0.01f)
       faults.push_back(PathOf(o) + ": button of " + Fmt(r.Width()) + " x " + Fmt(r.Height()) + ", below " +
                        Fmt(rules.minButton) + " x " + Fmt(rules.minButton));
+    if (!rules.safeArea.Contains(visible, 0.5f))
+      faults.push_back(PathOf(o) + ": button at " + RectText(visible) + ", outside the safe area");
     taps.push_back({o, ScreenOf(o, root), visible, false});
   });
   auto overlaps = [](const WorldRect& a, const WorldRect& b) {
@@ -193,6 +199,12 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
       if (text.screen == tap.screen && !IsAncestor(tap.object, text.object) && overlaps(text.visible, tap.visible))
         faults.push_back(PathOf(text.object) + ": text overlaps the button " + PathOf(tap.object) + " at " +
                          RectText(text.visible.Intersect(tap.visible)));
+  // Two texts of a screen drawn over each other.
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j)
+      if (texts[i].screen == texts[j].screen && overlaps(texts[i].visible, texts[j].visible))
+        faults.push_back(PathOf(texts[i].object) + ": text overlaps the text " + PathOf(texts[j].object) + " at " +
+                         RectText(texts[i].visible.Intersect(texts[j].visible)));
   return faults;
 }
 

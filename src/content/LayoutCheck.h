@@ -1,6 +1,7 @@
 #pragma once
 // Checks of the authored screens as a player meets them: what is drawn stays
-// on the canvas and inside its popup's panel, texts fit their boxes at their
+// on the canvas and inside its popup's panel, buttons and texts keep out of
+// the 60 px margin of the edges, texts fit their boxes at their
 // font size, buttons are large enough to hit and none lies under another of
 // the same screen; and no authored reference is left unset. Each fault is one
 // line naming the object by its path.
@@ -27,6 +28,8 @@ std::string PathOf(const SceneObject* o);
 
 struct LayoutRules {
   WorldRect canvas{-540, -960, 540, 960};
+  // Buttons and texts keep 60 px from every edge.
+  WorldRect safeArea{-480, -900, 480, 900};
   float minButton = 88;
   // Subtrees of moving effects (fairies flying off) that may leave the canvas.
   std::vector<std::string> transientRoots{"Fairies"};

@@ -45,8 +45,11 @@ TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
     ASSERT_NE(canvas, nullptr);
     const auto faults = CheckLayout(canvas);
     EXPECT_TRUE(faults.empty()) << state.name << ":\n" << Lines(faults);
-    // The ads' placeholders lie over the canvas, as a root of their own.
-    const auto ads = CheckLayout(app.Game().scene->Find("AdOverlay"));
+    // The ads' placeholders lie over the canvas, as a root of their own; a
+    // banner sits at the very edge, where the networks put it.
+    LayoutRules adRules;
+    adRules.safeArea = adRules.canvas;
+    const auto ads = CheckLayout(app.Game().scene->Find("AdOverlay"), adRules);
     EXPECT_TRUE(ads.empty()) << state.name << ":\n" << Lines(ads);
   }
 }
@@ -77,6 +80,9 @@ TEST_F(LayoutTest, TheCheckerFindsEachKindOfFault) {
   ui::Img(scene, "Outside", frame.panel, "coin", {380, 250, 0}, {100, 100});
   ui::Img(scene, "OffCanvas", screen, "coin", {520, 0, 0}, {100, 100});
   ui::Label(scene, "Caption", frame.panel, "Tap", {-200, 30, 0}, {200, 60}, {40});
+  ui::IconButton(scene, "Edge", screen, "btn_close", {0, 880, 0}, {100, 100})->Bind(noop);
+  ui::Label(scene, "Note", frame.panel, "Note", {200, 200, 0}, {200, 60}, {40});
+  ui::Label(scene, "Other", frame.panel, "Other", {220, 210, 0}, {200, 60}, {40});
 
   const auto faults = CheckLayout(canvas);
   auto has = [&](const std::string& path, const std::string& what) {
@@ -90,11 +96,15 @@ TEST_F(LayoutTest, TheCheckerFindsEachKindOfFault) {
   EXPECT_TRUE(has("Canvas/Screen/Panel/Outside", "outside its panel")) << Lines(faults);
   EXPECT_TRUE(has("Canvas/Screen/OffCanvas", "outside the canvas")) << Lines(faults);
   EXPECT_TRUE(has("Canvas/Screen/Panel/Caption", "overlaps the button Canvas/Screen/Panel/Small")) << Lines(faults);
-  EXPECT_EQ(faults.size(), 6u) << Lines(faults);
+  EXPECT_TRUE(has("Canvas/Screen/Edge", "outside the safe area")) << Lines(faults);
+  EXPECT_TRUE(has("Canvas/Screen/Panel/Note", "overlaps the text Canvas/Screen/Panel/Other")) << Lines(faults);
+  EXPECT_EQ(faults.size(), 8u) << Lines(faults);
 
   // Mended: nothing is reported; what a mask clips away is not looked at.
   canvas->Find("Screen/Panel/Small")->size = {120, 100};
   canvas->Find("Screen/Panel/Caption")->localPosition.y = 90;
+  canvas->Find("Screen/Edge")->localPosition.y = 840;
+  canvas->Find("Screen/Panel/Other")->localPosition.y = 130;
   canvas->Find("Screen/Panel/Over")->localPosition.x = 320;
   canvas->Find("Screen/Panel/Over")->size.x = 100;
   canvas->Find("Screen/Panel/Long")->size.x = 760;
