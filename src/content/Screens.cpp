@@ -100,7 +100,7 @@ void BuildHome(Scene& s, SceneObject* canvas, UiManager* ui) {
   IconButton(s, "SettingsButton", o, "btn_settings", {-300, -500, 0}, {150, 150})
       ->Bind(home, &HomeScreen::OnClickSetting);
   IconButton(s, "SpinButton", o, "btn_round", {0, -500, 0}, {150, 150})->Bind(home, &HomeScreen::OnClickSpin);
-  Img(s, "Icon", o->Find("SpinButton"), "wheel", {}, {104, 104})->preserveAspect = true;
+  Img(s, "Icon", o->Find("SpinButton"), "wheel_icon", {}, {104, 104})->preserveAspect = true;
   IconButton(s, "ShopButton", o, "btn_shop", {300, -500, 0}, {150, 150})->Bind(home, &HomeScreen::OnClickShop);
   constexpr LabelStyle kUnder{40, Color{0.36f, 0.27f, 0.42f, 1}, Text::Font::Rounded, Text::Align::Center, false};
   Label(s, "SettingsCaption", o, "Settings", {-300, -615, 0}, {260, 60}, kUnder);

@@ -705,6 +705,9 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
 
   // Lucky wheel.
   add("wheel", 768, 768, 0, Wheel);
+  // The same wheel small, for icons: decoding the large one for a button cost
+  // a tenth of the start-up.
+  add("wheel_icon", 192, 192, 0, Wheel);
   add("wheel_pointer", 128, 160, 0, WheelPointer);
 
   // Backgrounds: drawn at half the canvas; they are smooth, so scaling up loses nothing.
