@@ -147,7 +147,8 @@ void CheckRecord(const Json& rec, const std::string& at, const char* what, const
     return;
   }
   CheckFields(rec, at, fields, record, faults);
-  for (const auto& [key, value] : rec.items()) {
+  for (const auto& item : rec.items()) {
+    const std::string& key = item.key();
     const bool known = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
     if (!known) faults.push_back({record, at + (at.empty() ? "" : ".") + key.substr(0, kMaxText) + ": not a field of " + what});
   }
@@ -177,8 +178,8 @@ const Json* RecordList(const Json& root, const char* key, std::vector<AssetFault
 
 void UnknownTopLevel(const Json& root, std::initializer_list<const char*> known, const char* what,
                      std::vector<AssetFault>& faults) {
-  for (const auto& [key, value] : root.items())
-    if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+  for (const auto& item : root.items())
+    if (const std::string& key = item.key(); std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
       faults.push_back({-1, key.substr(0, kMaxText) + ": not a field of " + what});
 }
 

@@ -12,30 +12,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kMaxDepth = 8;
 
-// The JSON's nesting depth, counted before parsing so a deep file cannot
-// exhaust the parser's stack.
-int Depth(const std::string& text) {
-  int depth = 0, most = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        inString = false;
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      most = std::max(most, ++depth);
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return most;
-}
-
 // A generated sprite's plain name: lower-case letters, digits and '_'.
 bool PlainName(const std::string& id) {
   if (id.empty()) return false;
@@ -69,31 +45,6 @@ bool ValidUtf8(const std::string& s) {
   return true;
 }
 
-bool ReadBounded(const std::string& path, std::string& text, std::vector<std::string>& faults) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    faults.push_back("is a directory, not a picture table");
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    faults.push_back("cannot be read");
-    return false;
-  }
-  text.resize(kMaxPictureFileBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) {
-    faults.push_back("cannot be read");
-    return false;
-  }
-  if (text.size() > kMaxPictureFileBytes) {
-    faults.push_back("larger than " + std::to_string(kMaxPictureFileBytes) + " bytes");
-    return false;
-  }
-  return true;
-}
-
 NodeRenderData Placeholder(size_t index) { return {"Picture " + std::to_string(index), {""}}; }
 }  // namespace
 
@@ -101,17 +52,14 @@ std::string DefaultPictureTablePath() { return (fs::path(AssetDir()) / "pictures
 
 NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& faults) {
   NodeRender table;
-  std::string text;
-  if (!ReadBounded(path, text, faults)) return table;
-  if (Depth(text) > kMaxDepth) {
-    faults.push_back("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  std::string text, fault;
+  std::optional<Json> parsed;
+  if (ReadOutsideFile(path, text, fault, kMaxPictureFileBytes)) parsed = ParseBoundedJson(text, fault, kMaxDepth);
+  if (!parsed) {
+    faults.push_back(fault);
     return table;
   }
-  const Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    faults.push_back("not valid JSON");
-    return table;
-  }
+  const Json& j = *parsed;
   if (!j.is_object()) {
     faults.push_back("must be an object with a 'listRenderData' list");
     return table;

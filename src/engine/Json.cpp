@@ -8,9 +8,9 @@
 #include <cstring>
 
 namespace {
-std::string TooLarge(uint64_t bytes, bool atLeast) {
+std::string TooLarge(uint64_t bytes, bool atLeast, size_t limit) {
   return std::string("too large (") + (atLeast ? "more than " : "") + std::to_string(bytes) +
-         " bytes; the limit is " + std::to_string(kMaxOutsideTextBytes) + ")";
+         " bytes; the limit is " + std::to_string(limit) + ")";
 }
 
 const char* FileKind(mode_t mode) {
@@ -21,10 +21,10 @@ const char* FileKind(mode_t mode) {
   return "a special file";
 }
 
-// True when brackets outside strings nest deeper than kMaxJsonDepth. Strings
-// are told exactly as the parser tells them, so on any prefix the parser
-// accepts both see the same nesting.
-bool NestsTooDeep(std::string_view text) {
+// True when brackets outside strings nest deeper than maxDepth. Strings are
+// told exactly as the parser tells them, so on any prefix the parser accepts
+// both see the same nesting.
+bool NestsTooDeep(std::string_view text, int maxDepth) {
   int depth = 0;
   bool inString = false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -37,7 +37,7 @@ bool NestsTooDeep(std::string_view text) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return true;
+      if (++depth > maxDepth) return true;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
@@ -56,7 +56,7 @@ std::string QuotedToken(const char* what) {
 }
 }  // namespace
 
-bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fault) {
+bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fault, size_t maxBytes) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; it is
   // refused below without a read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -72,8 +72,8 @@ bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fa
     fault = "a directory, not a file";
   } else if (!S_ISREG(st.st_mode)) {
     fault = std::string("not a regular file (") + FileKind(st.st_mode) + ")";
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxOutsideTextBytes) {
-    fault = TooLarge(static_cast<uint64_t>(st.st_size), false);
+  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    fault = TooLarge(static_cast<uint64_t>(st.st_size), false, maxBytes);
   } else {
     // The file may grow while it is read: the limit holds for what is read.
     std::string buf;
@@ -89,8 +89,8 @@ bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fa
       }
       if (n == 0) break;
       buf.append(chunk, static_cast<size_t>(n));
-      if (buf.size() > kMaxOutsideTextBytes) {
-        fault = TooLarge(kMaxOutsideTextBytes, true);
+      if (buf.size() > maxBytes) {
+        fault = TooLarge(maxBytes, true, maxBytes);
         ok = false;
         break;
       }
@@ -101,13 +101,13 @@ bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fa
   return ok;
 }
 
-std::optional<Json> ParseBoundedJson(std::string_view text, std::string& fault) {
+std::optional<Json> ParseBoundedJson(std::string_view text, std::string& fault, int maxDepth) {
   if (text.size() > kMaxOutsideTextBytes) {
-    fault = TooLarge(text.size(), false);
+    fault = TooLarge(text.size(), false, kMaxOutsideTextBytes);
     return std::nullopt;
   }
-  if (NestsTooDeep(text)) {
-    fault = "nested more than " + std::to_string(kMaxJsonDepth) + " deep, which no record of the game is";
+  if (NestsTooDeep(text, maxDepth)) {
+    fault = "nested more than " + std::to_string(maxDepth) + " deep, which no record of the game is";
     return std::nullopt;
   }
   try {

@@ -36,17 +36,18 @@ std::string ToJson(const T& record) {
 }
 
 // Reads a file from outside: only a regular file (a directory, a FIFO or a
-// device is refused without being opened for reading), at most
-// kMaxOutsideTextBytes. On failure returns false with `fault` set to a short
-// phrase ("a directory, not a file", "cannot be read (No such file...)",
-// "too large: ...").
-bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fault);
+// device is refused without being read), at most `maxBytes` (a kind of file
+// known to be small may set a lower bound). On failure returns false with
+// `fault` set to a short phrase ("a directory, not a file", "cannot be read
+// (No such file or directory)", "too large (...)").
+bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fault,
+                     size_t maxBytes = kMaxOutsideTextBytes);
 
 // Parses outside text, refusing before the parser runs what is larger than
-// kMaxOutsideTextBytes or nests deeper than kMaxJsonDepth; every parser
-// failure (syntax, a number beyond a double) gives one "not valid JSON (...)"
-// fault. nullopt with `fault` set on failure.
-std::optional<Json> ParseBoundedJson(std::string_view text, std::string& fault);
+// kMaxOutsideTextBytes or nests deeper than `maxDepth`; every parser failure
+// (syntax, a number beyond a double) gives one "not valid JSON (...)" fault.
+// nullopt with `fault` set on failure.
+std::optional<Json> ParseBoundedJson(std::string_view text, std::string& fault, int maxDepth = kMaxJsonDepth);
 
 // How a value is named in a fault: "a string", "a list", "2.5", ...
 std::string JsonKind(const Json& j);

@@ -85,11 +85,11 @@ TEST(PictureTableTest, UnusableFilesGiveOneFaultAndAnEmptyTable) {
     std::string text, fault;
   };
   const std::vector<Case> cases = {
-      {"{\"listRenderData\": [", "not valid JSON"},
+      {"{\"listRenderData\": [", "not valid JSON (syntax error at byte 21)"},
       {"[]", "must be an object with a 'listRenderData' list"},
       {"{\"listRenderData\": {}}", "listRenderData: must be a list of pictures"},
-      {std::string(kMaxPictureFileBytes + 1, ' '), "larger than 262144 bytes"},
-      {"{\"listRenderData\": " + std::string(50, '[') + std::string(50, ']') + "}", "nested deeper than 8 levels"},
+      {std::string(kMaxPictureFileBytes + 1, ' '), "too large (262145 bytes; the limit is 262144)"},
+      {"{\"listRenderData\": " + std::string(50, '[') + std::string(50, ']') + "}", "nested more than 8 deep, which no record of the game is"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> faults;
@@ -104,10 +104,10 @@ TEST(PictureTableTest, UnusableFilesGiveOneFaultAndAnEmptyTable) {
   EXPECT_EQ(faults, std::vector<std::string>{"listRenderData: more than 256 pictures"});
   faults.clear();
   ReadPictureTable(dir.File("missing.json"), faults);
-  EXPECT_EQ(faults, std::vector<std::string>{"cannot be read"});
+  EXPECT_EQ(faults, std::vector<std::string>{"cannot be read (No such file or directory)"});
   const auto lines = CheckPictureTable(dir.File("missing.json"), 1);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], dir.File("missing.json") + ": cannot be read");
+  EXPECT_EQ(lines[0], dir.File("missing.json") + ": cannot be read (No such file or directory)");
 }
 
 TEST(PictureTableTest, EmojiIdsParseToCodePoints) {

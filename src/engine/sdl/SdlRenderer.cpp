@@ -114,20 +114,15 @@ bool IsSoftware(SDL_Renderer* r) {
 int ReadSlice(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return 0;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > 4096) {
-    ReportAssetOnce(file.string(), "nine-slice description too large or unreadable; drawn stretched");
+  std::string text, fault;
+  if (!ReadOutsideFile(file.string(), text, fault, 4096)) {
+    ReportAssetOnce(file.string(), "nine-slice description " + fault + "; drawn stretched");
     return 0;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  try {
-    const Json j = Json::parse(text);
-    if (j.is_object() && j.contains("slice") && j["slice"].is_number_integer()) {
-      const auto n = j["slice"].get<int64_t>();
-      if (n >= 0 && n <= 4096) return static_cast<int>(n);
-    }
-  } catch (const Json::exception&) {
+  if (const std::optional<Json> j = ParseBoundedJson(text, fault, 2); j && j->is_object()) {
+    const auto it = j->find("slice");
+    if (it != j->end())
+      if (const std::optional<int> n = JsonWholeNumber<int>(*it); n && *n >= 0 && *n <= 4096) return *n;
   }
   ReportAssetOnce(file.string(), "not a nine-slice description ({\"slice\": N}); drawn stretched");
   return 0;
