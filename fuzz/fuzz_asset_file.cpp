@@ -17,7 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int kind = data[0] % 4;
   const std::string path = fuzz::WriteInput(kNames[kind], data + 1, size - 1);
   std::ostringstream out, err;
-  RunTool({"check", path}, out, err);
+  // The tool's check of a picture table also reads the whole level catalogue
+  // (for the pictures it must hold); the table's own check is what is fuzzed.
+  if (kind == 3)
+    CheckPictureTable(path, 40);
+  else
+    RunTool({"check", path}, out, err);
   switch (kind) {
     case 0: LoadInventoryConfig(path); break;
     case 1: LoadFairyList(path); break;
