@@ -143,5 +143,5 @@ TEST(PictureTableTest, LoadingLogsEachFaultWithTheFileName) {
                              {LogLevel::Error, path + ": listRenderData[1].Name: must be a non-empty string"}}));
   LogCapture missing;
   EXPECT_TRUE(LoadPictureTable(dir.File("gone.json")).listRenderData.empty());
-  EXPECT_EQ(missing.Lines(), (std::vector<LogCapture::Line>{{LogLevel::Error, dir.File("gone.json") + ": cannot be read"}}));
+  EXPECT_EQ(missing.Lines(), (std::vector<LogCapture::Line>{{LogLevel::Error, dir.File("gone.json") + ": cannot be read (No such file or directory)"}}));
 }
