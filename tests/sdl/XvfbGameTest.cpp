@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "content/GameScene.h"
@@ -50,7 +51,13 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   if (pid == 0) {
     // Other tests of this program choose SDL's dummy video driver.
     unsetenv("SDL_VIDEODRIVER");
-    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    // "NAME=value" sets a variable, "-NAME" removes it.
+    for (const auto& e : env) {
+      if (!e.empty() && e[0] == '-')
+        unsetenv(e.c_str() + 1);
+      else
+        putenv(const_cast<char*>(e.c_str()));
+    }
     if (!log.empty()) {
       FILE* f = std::freopen(log.c_str(), "w", stderr);
       (void)f;
@@ -289,5 +296,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseWay{"Sigint", [](Display*, Window, pid_t game) { kill(game, SIGINT); }}),
     [](const ::testing::TestParamInfo<CloseWay>& p) { return std::string(p.param.name); });
 
-}  // namespace
+TEST(NoDisplayTest, TheGameWithoutADisplaySaysSoInOneLineAndExits1) {
+  TempDir data;
+  const std::string log = data.File("game.log");
+  for (const std::string display : {"-DISPLAY", "DISPLAY=:4999"}) {
+    const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store")},
+                             {display, "-WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy"}, log);
+    const int status = WaitExit(game, 20000ms);
+    if (status == -1) kill(game, SIGKILL), waitpid(game, nullptr, 0);
+    EXPECT_EQ(status, 1) << display;
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << display << ": " << (lines.empty() ? "" : lines.back());
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("pathpair-tool play"), std::string::npos) << lines[0];
+  }
+}
 
+}  // namespace

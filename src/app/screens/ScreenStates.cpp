@@ -165,6 +165,12 @@ const std::vector<ScreenState>& ScreenStates() {
        }},
       {"largest_board_slide", "the largest board of the catalogue just after a match (the benchmark's frame)",
        [](GameApp& app) { LargestBoardMidSlide(app); }},
+      {"level_1_cursor", "level 1 played with the keyboard: the cursor moved right and up from the middle",
+       [](GameApp& app) {
+         StartLevel(app, 1);
+         for (SDL_Keycode k : {SDLK_RIGHT, SDLK_RIGHT, SDLK_UP}) app.Cursor().OnKey(k);
+         Advance(app, 0.1f);
+       }},
       {"level_1_slide", "level 1 a moment after a match: the slide and the coins on their way",
        [](GameApp& app) {
          StartLevel(app, 1);

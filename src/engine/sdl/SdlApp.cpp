@@ -93,11 +93,29 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
   // locale's compose table (a tenth of the start-up's processor time); a
   // table the player names still wins.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // Without a display SDL would fall back to its invisible drivers; those
+  // only count when asked for by name (tests, renders).
+  const char* forced = std::getenv("SDL_VIDEODRIVER");
+  const bool named = forced && *forced;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!named && !(x11 && *x11) && !(wayland && *wayland)) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  // Only X: trying Wayland where there is none prints a stray line.
+  if (!named && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
+    if (x11 && *x11) error = std::string("the display ") + x11 + " cannot be opened";
     return false;
   }
   sdlVideo_ = true;
+  const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!named && (video == "offscreen" || video == "dummy" || video == "evdev")) {
+    error = std::string("the display ") + (x11 && *x11 ? x11 : wayland) + " cannot be opened";
+    return false;
+  }
   int w = options.width, h = options.height;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {

@@ -631,7 +631,7 @@ void SceneRenderer::AddOutline(const SceneObject& o, const Affine& m, const SDL_
   c.dst = p.rect;
   c.color = {255, 214, 10, 255};
   c.clip = clip;
-  c.outlinePx = std::max(2.0f, 8.0f * viewport_.scale);
+  c.outlinePx = std::max(2.0f, 7.0f * viewport_.scale);
   commands_.push_back(c);
 }
 
@@ -659,14 +659,21 @@ void SceneRenderer::Draw() {
         DrawTextCommand(c);
         break;
       case Command::Kind::Outline: {
+        // A bright frame with a dark rim, so it reads on light and dark
+        // tiles; the corners are cut so it follows the rounded cards.
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-        const float t = c.outlinePx;
-        const SDL_FRect bars[4] = {{c.dst.x - t, c.dst.y - t, c.dst.w + 2 * t, t},
-                                   {c.dst.x - t, c.dst.y + c.dst.h, c.dst.w + 2 * t, t},
-                                   {c.dst.x - t, c.dst.y, t, c.dst.h},
-                                   {c.dst.x + c.dst.w, c.dst.y, t, c.dst.h}};
-        SDL_RenderFillRectsF(renderer_, bars, 4);
+        auto frame = [&](SDL_FRect r, float t, SDL_Color col) {
+          SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+          const SDL_FRect bars[4] = {{r.x + t, r.y, r.w - 2 * t, t},
+                                     {r.x + t, r.y + r.h - t, r.w - 2 * t, t},
+                                     {r.x, r.y + t, t, r.h - 2 * t},
+                                     {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
+          SDL_RenderFillRectsF(renderer_, bars, 4);
+        };
+        const float t = c.outlinePx, rim = std::max(1.0f, t / 3);
+        const SDL_FRect outer{c.dst.x - rim, c.dst.y - rim, c.dst.w + 2 * rim, c.dst.h + 2 * rim};
+        frame(outer, t + 2 * rim, SDL_Color{60, 40, 90, 200});
+        frame(c.dst, t, c.color);
         break;
       }
     }
