@@ -228,8 +228,14 @@ TEST_P(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored
 
   TempDir data;
   const std::string log = data.File("game.log");
-  const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", "3"},
-                           {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"}, log);
+  // Under the leak checker, the session-bus library SDL uses for the window
+  // keeps a buffer to the end: not the game's leak, and it would turn the exit
+  // status into the checker's.
+  const std::string suppressions = data.File("leaks.supp");
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  const pid_t game =
+      Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", "3"},
+            {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions}, log);
   // However the test ends, the game does not outlive it.
   struct Reaper {
     pid_t pid;
