@@ -255,7 +255,7 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
 
   // The wheel turns; its slots turn with it, each on its own segment.
   constexpr float kWheel = 860;
-  SceneObject* wheelAt = Obj(s, "WheelAt", o, {0, 170, 0}, {kWheel, kWheel});
+  SceneObject* wheelAt = Obj(s, "WheelAt", o, {0, 200, 0}, {kWheel, kWheel});
   Image* face = Img(s, "Wheel", wheelAt, "wheel", {}, {kWheel, kWheel});
   Spin* wheel = face->sceneObject()->AddComponent<Spin>();
   wheel->spinSpeed = config.spinSpeed;
@@ -273,7 +273,7 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   spinUi->spin = wheel;
 
   // What was won: a small panel that pops in over the lower part of the wheel.
-  SceneObject* result = Img(s, "Result", o, "panel", {0, -430, 0}, {600, 170}, 40)->sceneObject();
+  SceneObject* result = Img(s, "Result", o, "panel", {0, -400, 0}, {600, 170}, 40)->sceneObject();
   spinUi->itemResult = result->AddComponent<SpinResultItem>();
   Label(s, "YouWon", result, "You won", {-110, 0, 0}, {300, 80}, {52, kInk});
   spinUi->itemResult->imgItem = Picture(s, "Picture", result, "", {90, 0, 0}, {100, 100});
@@ -282,18 +282,19 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   result->SetActive(false);
   o->AddComponent<HideOnShown>()->target = result;
 
-  Button* freeSpin = TextButton(s, "FreeSpin", o, "btn_primary", "Spin", {0, -620, 0}, {480, 160}, 68);
+  Button* freeSpin = TextButton(s, "FreeSpin", o, "btn_primary", "Spin", {0, -570, 0}, {480, 160}, 68);
   freeSpin->Bind(spinUi, &SpinUI::OnSpin);
   spinUi->buttonFreeSpin = freeSpin->sceneObject();
   SceneObject* badge = Img(s, "Badge", freeSpin->sceneObject(), "badge", {225, 62, 0}, {76, 76})->sceneObject();
   FreeSpinBadge* left = o->AddComponent<FreeSpinBadge>();
   left->spinUi = spinUi;
   left->label = Label(s, "Count", badge, std::to_string(config.freeTime), {0, 2, 0}, {76, 56}, {40, kWhite});
-  Button* videoSpin = IconTextButton(s, "VideoSpin", o, "btn_secondary", "icon_video", "Spin again", {0, -620, 0},
+  Button* videoSpin = IconTextButton(s, "VideoSpin", o, "btn_secondary", "icon_video", "Spin again", {0, -570, 0},
                                      {580, 160}, 60);
   videoSpin->Bind(spinUi, &SpinUI::OnVideoSpin);
   spinUi->buttonVideoSpin = videoSpin->sceneObject();
-  TextButton(s, "PlayButton", o, "btn_neutral", "Play", {0, -800, 0}, {360, 130}, 56)->Bind(screen, &SpinScreen::OnPlayClick);
+  // Everything stays above the bottom strip, where the banner shows.
+  TextButton(s, "PlayButton", o, "btn_neutral", "Play", {0, -730, 0}, {360, 120}, 56)->Bind(screen, &SpinScreen::OnPlayClick);
   IconButton(s, "CloseButton", o, "btn_close", {415, 835, 0}, {110, 110})->Bind(spinUi, &SpinUI::OnClose);
 
   uiManager->spinScreen = screen;

@@ -42,6 +42,9 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   // interstitial, and the rewarded unit is a test unit as well.
   f.ads->IsTest = true;
   f.ads->rewardAdsId = "test-rewarded-unit";
+  // The layout keeps the bottom strip free for the banner; at the top it
+  // would cover the home screen's coin balance and the board's header.
+  f.ads->bannerPosition = AdSdk::BannerPosition::Bottom;
   f.rewardAds = AddManager<RewardAdManager>(scene, managers, "RewardAdManager");
   f.videoAds = AddManager<VideoAdsService>(scene, managers, "VideoAdsService");
   f.ui = AddManager<UiManager>(scene, managers, "UiManager");

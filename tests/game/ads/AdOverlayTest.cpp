@@ -2,12 +2,15 @@
 // have on screen, and the video offer end to end with the real providers.
 #include "content/AdOverlay.h"
 
+#include <functional>
 #include <string>
 
+#include "content/LayoutCheck.h"
 #include "engine/Visuals.h"
 #include "game/ads/AdsFixture.h"
 #include "game/economy/HelpButton.h"
 #include "game/economy/InventoryManager.h"
+#include "game/ui/HomeScreen.h"
 
 class AdOverlayTest : public AdsTest {
  protected:
@@ -76,7 +79,30 @@ TEST_F(AdOverlayTest, FollowsTheNetworksAndItsCloseButtonClosesTheInterstitial) 
   Tick(2.5f);
   SceneObject* banner = game_->scene->Find("AdOverlay/Banner");
   ASSERT_TRUE(banner->activeSelf()) << "home shows the banner once it loaded";
-  EXPECT_EQ(banner->localPosition, AdOverlay::BannerPlace(AdSdk::BannerPosition::Top));
+  EXPECT_EQ(banner->localPosition, AdOverlay::BannerPlace(AdSdk::BannerPosition::Bottom));
+  // It covers nothing of the screens shown with it: the home screen (its
+  // coin balance at the top) and the lucky wheel opened from it (its close
+  // button, its Play button).
+  const WorldRect bannerRect = RectOf(banner);
+  std::function<int(SceneObject*)> walk = [&](SceneObject* o) {
+    if (!o->activeSelf()) return 0;
+    int looked = 0;
+    // Full-page backdrops aside: what the player reads or taps.
+    const bool page = o->size.x >= 1080;
+    if (!page && (o->GetComponent<Button>() || o->GetComponent<Text>() || o->GetComponent<Image>())) {
+      ++looked;
+      EXPECT_TRUE(RectOf(o).Intersect(bannerRect).Empty()) << PathOf(o) << " lies under the banner";
+    }
+    for (size_t i = 0; i < o->ChildCount(); ++i) looked += walk(o->Child(i));
+    return looked;
+  };
+  EXPECT_GT(walk(ui().homeScreen->sceneObject()), 5);
+  static_cast<HomeScreen*>(ui().homeScreen)->OnClickSpin();
+  Tick(1);
+  ASSERT_TRUE(banner->activeSelf()) << "the wheel opens over home, the banner stays";
+  EXPECT_GT(walk(ui().spinScreen->sceneObject()), 5);
+  ui().spinScreen->Close();
+  Tick(1.0f / 60);
   EXPECT_EQ(overlay().bannerCaption->text, "Test banner \u00B7 test-banner-unit");
   ads().HideBanner();
   Tick(1.0f / 60);
