@@ -255,7 +255,7 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
 
   // The wheel turns; its slots turn with it, each on its own segment.
   constexpr float kWheel = 860;
-  SceneObject* wheelAt = Obj(s, "WheelAt", o, {0, 200, 0}, {kWheel, kWheel});
+  SceneObject* wheelAt = Obj(s, "WheelAt", o, {0, 170, 0}, {kWheel, kWheel});
   Image* face = Img(s, "Wheel", wheelAt, "wheel", {}, {kWheel, kWheel});
   Spin* wheel = face->sceneObject()->AddComponent<Spin>();
   wheel->spinSpeed = config.spinSpeed;
