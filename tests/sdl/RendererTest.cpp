@@ -251,6 +251,19 @@ TEST_F(RendererTest, WhatAnOpaquePictureOverTheWholeCanvasHidesIsNeitherDrawnNor
   EXPECT_TRUE(reported) << "an uncovered picture is loaded (and its fault reported)";
 }
 
+TEST_F(RendererTest, ACanvasFittedBetweenWholePixelsIsStillCoveredByItsBackground) {
+  // 518 x 921: the canvas is fitted at 0.4796 px per unit, so the background's
+  // edges fall a fraction of a pixel inside the canvas's whole-pixel rectangle.
+  sdl::App wide(paths);
+  std::string error;
+  ASSERT_TRUE(wide.OpenOffscreen(518, 921, error)) << error;
+  wide.SetScene(&scene);
+  AddImage("red", {-200, 0, 0}, {200, 200});
+  AddImage("white", {0, 0, 0}, {1080, 1920});
+  ASSERT_TRUE(wide.Frame(0));
+  EXPECT_EQ(wide.Renderer().CommandCount(), 1u) << "the picture under the background is not collected";
+}
+
 TEST_F(RendererTest, TextIsDrawnOnceAtItsShownSizeAndCached) {
   SceneObject* o = scene.CreateObject("Label");
   o->size = {1000, 200};

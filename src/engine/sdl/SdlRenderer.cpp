@@ -596,8 +596,10 @@ void SceneRenderer::AddImage(const Image& img, const SceneObject& o, const Affin
   commands_.push_back(c);
   const SDL_Rect& canvas = viewport_.canvas;
   covered_ = s->opaque && c.color.a == 255 && c.angle == 0 && !c.flip && c.fill >= 1.0f &&
-             SDL_RectEquals(&clip, &canvas) && c.dst.x <= canvas.x && c.dst.y <= canvas.y &&
-             c.dst.x + c.dst.w >= canvas.x + canvas.w && c.dst.y + c.dst.h >= canvas.y + canvas.h;
+             // The canvas rectangle is whole pixels, a fitted picture's edges
+             // may fall a fraction inside it: within half a pixel still covers.
+             SDL_RectEquals(&clip, &canvas) && c.dst.x <= canvas.x + 0.5f && c.dst.y <= canvas.y + 0.5f &&
+             c.dst.x + c.dst.w >= canvas.x + canvas.w - 0.5f && c.dst.y + c.dst.h >= canvas.y + canvas.h - 0.5f;
 }
 
 void SceneRenderer::AddText(const Text& t, const SceneObject& o, const Affine& m, float alpha, const SDL_Rect& clip) {
