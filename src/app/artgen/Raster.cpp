@@ -251,8 +251,21 @@ std::vector<uint8_t> Canvas::Bytes() const {
 
 bool SavePng(const Canvas& c, const std::string& path, std::string& error) {
   std::vector<uint8_t> bytes = c.Bytes();
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), c.w(), c.h(), 32, c.w() * 4, SDL_PIXELFORMAT_RGBA32);
+  // An opaque picture (a background) is written without alpha: a quarter less
+  // to inflate when the game loads it at start.
+  bool opaque = true;
+  for (size_t i = 3; i < bytes.size() && opaque; i += 4) opaque = bytes[i] == 255;
+  if (opaque) {
+    size_t o = 0;
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+      bytes[o++] = bytes[i];
+      bytes[o++] = bytes[i + 1];
+      bytes[o++] = bytes[i + 2];
+    }
+    bytes.resize(o);
+  }
+  SDL_Surface* s = opaque ? SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), c.w(), c.h(), 24, c.w() * 3, SDL_PIXELFORMAT_RGB24)
+                          : SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), c.w(), c.h(), 32, c.w() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     error = SDL_GetError();
     return false;

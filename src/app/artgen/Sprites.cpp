@@ -716,9 +716,10 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
 
   // Logo and the app icon.
   const std::string rounded = fonts.rounded;
-  add("logo", 1024, 400, 0, [rounded](Canvas& c) {
-    PairMotif(c, 512, 100, 100);
-    TextArt(c, rounded, "Pathpair", 170, 512, 262, Hex(0xF07A2E), VGrad(kWhite, Hex(0xFFEBC8), 190, 340));
+  // Only as large as its drawing: every transparent pixel costs start-up time to decode.
+  add("logo", 880, 392, 0, [rounded](Canvas& c) {
+    PairMotif(c, 440, 92, 100);
+    TextArt(c, rounded, "Pathpair", 170, 440, 254, Hex(0xF07A2E), VGrad(kWhite, Hex(0xFFEBC8), 182, 332));
   });
   for (int size : {128, 256, 512}) {
     add(size == 128 ? std::string("app_icon") : "app_icon_" + std::to_string(size), size, size, 0, AppIcon);
