@@ -128,8 +128,10 @@ void AdsManager::UserChoseToWatchAd(std::function<void(bool)> callback) {
 void AdsManager::HandleRewardedAdLoaded() { Log::Info("HandleRewardedAdLoaded event received"); }
 
 void AdsManager::HandleUserEarnedReward(const AdNetwork::Reward& reward) {
-  char amount[32];
-  const auto end = std::to_chars(amount, amount + sizeof amount, reward.amount).ptr;  // shortest form
+  // Shortest decimal that reads back the same, never exponent form (a
+  // million is "1000000", not "1e+06"); 512 chars hold any double this way.
+  char amount[512];
+  const auto end = std::to_chars(amount, amount + sizeof amount, reward.amount, std::chars_format::fixed).ptr;
   Log::Info("HandleRewardedAdRewarded event received for " + std::string(amount, end) + " " + reward.type);
   if (rewardAdsCallback) rewardAdsCallback(true);
 }

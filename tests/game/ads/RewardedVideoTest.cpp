@@ -77,6 +77,23 @@ TEST_F(RewardedVideoTest, FirstProviderLogsCountsDownAndLoadsTheNextVideo) {
   EXPECT_EQ(outcomes, (Outcomes{true, false, true, false}));
 }
 
+// The earned-reward line writes the amount in its shortest form, whatever
+// the unit pays: no trailing zeros, no cut-off fraction.
+TEST_F(RewardedVideoTest, EarnedRewardLineWritesTheShortestAmount) {
+  Restart({});
+  ads().rewardAdsCallback = Recorder();
+  LogCapture log;
+  ads().HandleUserEarnedReward({2.5, "gems"});
+  ads().HandleUserEarnedReward({0.1, "coins"});
+  ads().HandleUserEarnedReward({1000000, "coins"});
+  EXPECT_EQ(log.Lines(), (std::vector<LogCapture::Line>{
+                             {LogLevel::Info, "HandleRewardedAdRewarded event received for 2.5 gems"},
+                             {LogLevel::Info, "HandleRewardedAdRewarded event received for 0.1 coins"},
+                             {LogLevel::Info, "HandleRewardedAdRewarded event received for 1000000 coins"},
+                         }));
+  EXPECT_EQ(outcomes, (Outcomes{true, true, true}));
+}
+
 TEST_F(RewardedVideoTest, NotReady) {
   // First SDK: nothing happens and the callback is not called; a later
   // request replaces the waiting callback.
