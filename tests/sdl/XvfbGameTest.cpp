@@ -71,6 +71,15 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   return pid;
 }
 
+// The environment entry for the game under the leak checker: the session-bus
+// library SDL's video start-up uses keeps a buffer to the end. Not the game's
+// leak, and it would turn the game's exit status into the checker's.
+std::string LeakSuppressions(const TempDir& dir) {
+  const std::string file = dir.File("leaks.supp");
+  std::ofstream(file) << "leak:libdbus-1.so\n";
+  return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + file;
+}
+
 // Waits for the child; -1 when it did not end in time.
 int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -228,14 +237,8 @@ TEST_P(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored
 
   TempDir data;
   const std::string log = data.File("game.log");
-  // Under the leak checker, the session-bus library SDL uses for the window
-  // keeps a buffer to the end: not the game's leak, and it would turn the exit
-  // status into the checker's.
-  const std::string suppressions = data.File("leaks.supp");
-  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-  const pid_t game =
-      Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", "3"},
-            {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions}, log);
+  const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", "3"},
+                           {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", LeakSuppressions(data)}, log);
   // However the test ends, the game does not outlive it.
   struct Reaper {
     pid_t pid;
@@ -307,7 +310,7 @@ TEST(NoDisplayTest, TheGameWithoutADisplaySaysSoInOneLineAndExits1) {
   const std::string log = data.File("game.log");
   for (const std::string display : {"-DISPLAY", "DISPLAY=:4999"}) {
     const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store")},
-                             {display, "-WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy"}, log);
+                             {display, "-WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy", LeakSuppressions(data)}, log);
     const int status = WaitExit(game, 20000ms);
     if (status == -1) kill(game, SIGKILL), waitpid(game, nullptr, 0);
     EXPECT_EQ(status, 1) << display;
