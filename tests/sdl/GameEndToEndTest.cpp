@@ -150,3 +150,36 @@ TEST_F(GameEndToEndTest, APausedLevelResumesAndSurvivesClosingTheWindow) {
 }
 
 }  // namespace
+
+// A popup over the board takes the keys as it takes the taps: with pause (or
+// the shop) open, the cursor is hidden and Enter selects nothing.
+TEST_F(GameEndToEndTest, TheKeyboardCursorDoesNotReachTheBoardUnderAPopup) {
+  auto app = Start();
+  GameScene& g = app->Game();
+  Click(*app, Named(*app, "HomeScreen", "PlayButton"));
+  ASSERT_TRUE(g.game->IsInGamePlay);
+  auto selected = [&] {
+    int n = 0;
+    for (Node* node : g.grid->listNode) n += node->selectedObj && node->selectedObj->activeSelf();
+    return n;
+  };
+  Key(*app, SDLK_RIGHT);
+  ASSERT_NE(app->Cursor().Object(), nullptr) << "the cursor shows over the board in play";
+
+  for (ScreenBase* popup : {g.ui->pausePopup, g.ui->shopScreen}) {
+    SCOPED_TRACE(popup->sceneObject()->name);
+    g.ui->OpenScreen(popup, std::nullopt, true);
+    Run(*app, 0.3f);
+    ASSERT_TRUE(popup->sceneObject()->activeInHierarchy());
+    EXPECT_FALSE(app->Cursor().OnKey(SDLK_RETURN));
+    EXPECT_FALSE(app->Cursor().OnKey(SDLK_LEFT));
+    EXPECT_EQ(app->Cursor().Object(), nullptr);
+    EXPECT_EQ(selected(), 0);
+    popup->Close();
+    Run(*app, 0.3f);
+  }
+  // Back on the board the keys play again.
+  EXPECT_TRUE(app->Cursor().OnKey(SDLK_RETURN));
+  EXPECT_TRUE(app->Cursor().OnKey(SDLK_RETURN));
+  EXPECT_EQ(selected(), 1);
+}

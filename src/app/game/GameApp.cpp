@@ -41,8 +41,17 @@ sdl::AssetPaths GameAssetPaths() {
 
 bool BoardCursor::Usable() const {
   // Not while a full-screen ad covers the board.
-  return !AdSdk::FullscreenShown() && game_ && game_->game && game_->game->IsInGamePlay && game_->grid && game_->grid->gridParent &&
-         game_->grid->gridParent->activeInHierarchy() && !game_->grid->listNode.empty();
+  if (AdSdk::FullscreenShown() || !game_ || !game_->game || !game_->game->IsInGamePlay || !game_->grid ||
+      !game_->grid->gridParent || !game_->grid->gridParent->activeInHierarchy() || game_->grid->listNode.empty())
+    return false;
+  // A popup's backdrop (pause, shop, a result) takes every tap over the board,
+  // so it takes the keys too.
+  if (!topButtonAt) return true;
+  const SceneObject* board = game_->grid->gridParent;
+  const Button* top = topButtonAt(board->position());
+  for (const SceneObject* o = top ? top->sceneObject() : nullptr; o; o = o->parent())
+    if (o == board) return true;
+  return top == nullptr;
 }
 
 void BoardCursor::Clamp() {
@@ -159,6 +168,7 @@ bool GameApp::BuildScene(std::string& error) {
   };
   app_.onResize = [](int w, int h) { Screen::SetSize(w, h); };
   cursor_.Attach(game_.get());
+  cursor_.topButtonAt = [this](Vector3 world) { return app_.TopButtonAtCanvas(world); };
   app_.SetScene(game_->scene.get());
   app_.onKey = [this](SDL_Keycode key) {
     if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return OnBackKey();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ class Button;
 class BoardCursor {
  public:
   void Attach(GameScene* game) { game_ = game; }
+  // What a tap at a canvas point reaches first; a board under a popup or an
+  // ad is not the cursor's to play.
+  std::function<Button*(Vector3)> topButtonAt;
   // True when the key was used.
   bool OnKey(SDL_Keycode key);
   // The cell the cursor outlines, or nullptr while it is hidden (no level in

@@ -187,11 +187,16 @@ Button* App::ButtonAt(float windowX, float windowY) const {
   const Viewport vp = CurrentViewport();
   const SDL_Point at{static_cast<int>(px.x), static_cast<int>(px.y)};
   if (!SDL_PointInRect(&at, &vp.canvas)) return nullptr;  // the letterbox
-  const Vector3 world = vp.ToCanvas(px.x, px.y);
-  Button* found = nullptr;
-  for (size_t i = 0; i < scene_->RootCount(); ++i) Hit(scene_->Root(i), world, found);
   // The topmost button takes the tap even when it cannot act on it.
+  Button* found = TopButtonAtCanvas(vp.ToCanvas(px.x, px.y));
   return found && found->interactable ? found : nullptr;
+}
+
+Button* App::TopButtonAtCanvas(Vector3 world) const {
+  Button* found = nullptr;
+  if (scene_)
+    for (size_t i = 0; i < scene_->RootCount(); ++i) Hit(scene_->Root(i), world, found);
+  return found;
 }
 
 ScrollView* App::ScrollViewAt(const SDL_FPoint& px) const {

@@ -82,6 +82,9 @@ class App {
   uint64_t PresentedFrames() const { return presented_; }
   // The topmost active, interactable button under a window point.
   Button* ButtonAt(float windowX, float windowY) const;
+  // The topmost active button at a canvas point, interactable or not (what a
+  // tap there would reach first).
+  Button* TopButtonAtCanvas(Vector3 world) const;
 
  private:
   SDL_FPoint ToDrawable(float windowX, float windowY) const;
