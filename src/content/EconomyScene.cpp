@@ -213,6 +213,7 @@ ShopRowRefs BuildShopRows(Scene& scene, SceneObject* coinsRows, SceneObject* vid
   int i = 0;
   for (const HelpPack& pack : coinPacks) refs.coinRows.push_back(HelpRow(scene, coinsRows, i++, pack, true));
   LayoutShopRows(coinsRows, kShopRowHeight);
+  coinsRows->AddComponent<ShopRowsLayout>();  // again once rows of unheld items have hidden
 
   i = 0;
   SceneObject* coins = RowPanel(scene, "Video_COIN", videoRows, i++);
@@ -231,6 +232,7 @@ ShopRowRefs BuildShopRows(Scene& scene, SceneObject* coinsRows, SceneObject* vid
                                         {ITEM_TYPE::HELP_REMOVE_ITEM, "Remove a pair", 1, 0}};
   for (const HelpPack& pack : videoPacks) refs.videoRows.push_back(HelpRow(scene, videoRows, i++, pack, false));
   LayoutShopRows(videoRows, kShopRowHeight);
+  videoRows->AddComponent<ShopRowsLayout>();
 
   FairyShop* shop = fairyRows->AddComponent<FairyShop>();
   shop->parent = fairyRows;

@@ -76,8 +76,14 @@ void HelpButton::VisitRefs(RefVisitor& v) {
 
 void HelpItemShopBanner::onStart() {
   if (costText) costText->text = std::to_string(cost);
-  if (const InventoryItemData* item = InventoryManager::Instance()->GetInventoryData(itemType); item && icon)
-    icon->sprite = item->iconSprite;
+  const InventoryItemData* item = InventoryManager::Instance()->GetInventoryData(itemType);
+  // A row selling an item the inventory does not hold (its record was
+  // skipped as bad) would take the coins and grant nothing: not offered.
+  if (!item) {
+    sceneObject()->SetActive(false);
+    return;
+  }
+  if (icon) icon->sprite = item->iconSprite;
   if (numberItemText) numberItemText->text = "x" + std::to_string(numberItem);
   if (buyWithCoinGroup) buyWithCoinGroup->SetActive(buyWithCoin);
   if (buyWithVideoGroup) buyWithVideoGroup->SetActive(!buyWithCoin);
@@ -86,6 +92,7 @@ void HelpItemShopBanner::onStart() {
 void HelpItemShopBanner::OnClickBuy() {
   Click();
   InventoryManager* inventory = InventoryManager::Instance();
+  if (!inventory->GetInventoryData(itemType)) return;  // nothing to grant: keep the coins
   if (inventory->GetItemValue(ITEM_TYPE::COIN) < cost) {
     UiManager::Instance()->ShowConfirmPopup("ERROR", "NOT ENOUGH COIN", nullptr, nullptr, false);
     return;

@@ -134,6 +134,18 @@ TEST_F(HelpShopTest, AHelpTheItemsDoNotHoldIsNotOffered) {
   EXPECT_TRUE(log.Has(LogLevel::Error, "null inventory item NONE"));
 }
 
+// A row for an item the inventory lacks would take the price and grant
+// nothing: it hides, and a press that reaches it anyway keeps the coins.
+TEST_F(HelpShopTest, ARowForAnItemTheItemsDoNotHoldTakesNoCoins) {
+  HelpItemShopBanner* row = AddRow(ITEM_TYPE::NONE, 100, 3, true);
+  EXPECT_FALSE(row->sceneObject()->activeSelf());
+  SetCount(ITEM_TYPE::COIN, 500);
+  const int before = counter->Count(Events::UpdateInventory);
+  row->OnClickBuy();
+  EXPECT_EQ(Count(ITEM_TYPE::COIN), 500);
+  EXPECT_EQ(counter->Count(Events::UpdateInventory), before);
+}
+
 TEST_F(HelpShopTest, CoinRowSellsWithExactlyThePriceAndRefusesBelowIt) {
   HelpItemShopBanner* row = AddRow(ITEM_TYPE::HELP_SHUFFLING, 150, 5, true);
   EXPECT_EQ(row->numberItemText->text, "x5");
