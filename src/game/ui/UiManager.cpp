@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.h"
 #include "game/ads/RewardAdManager.h"
+#include "game/economy/Spin.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/HomeScreen.h"
@@ -80,7 +81,14 @@ bool UiManager::OnBackKey() {
     pause->OnClickContinue();
   } else if (auto* select = dynamic_cast<SelectLevelScreen*>(front)) {
     select->OnClickBack();
-  } else if (front == shopScreen || front == spinScreen) {
+  } else if (front == spinScreen) {
+    // As the wheel's close button: it stays open while the wheel turns, so the
+    // player sees what the spin pays.
+    if (SpinUI* spin = front->sceneObject()->GetComponentInChildren<SpinUI>())
+      spin->OnClose();
+    else
+      front->Close();
+  } else if (front == shopScreen) {
     front->Close();
   } else {
     return false;  // home and the result screens wait for a choice

@@ -87,6 +87,13 @@ TEST_F(SpinTest, WheelStopsOnSlotBAndPaysIt) {
   EXPECT_LT(mid, total);
   ui->OnClose();
   EXPECT_TRUE(ui->spinScreen->sceneObject()->activeSelf()) << "close does nothing while it turns";
+  // The back key, with the wheel as the only screen open.
+  UiManager& screens = *UiManager::Instance();
+  for (ScreenBase* other : {screens.homeScreen, screens.selectLevelScreen, screens.shopScreen})
+    if (other) other->Close();
+  screens.spinScreen = ui->spinScreen;
+  EXPECT_TRUE(screens.OnBackKey());
+  EXPECT_TRUE(ui->spinScreen->sceneObject()->activeSelf()) << "nor does the back key";
   Tick(2.6f);
   EXPECT_FALSE(ui->spin->Spinning());
   EXPECT_FLOAT_EQ(ui->spin->sceneObject()->localRotation, total);
