@@ -278,6 +278,9 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   SceneObject* result = Img(s, "Result", o, "panel", {0, -400, 0}, {600, 170}, 40)->sceneObject();
   spinUi->itemResult = result->AddComponent<SpinResultItem>();
   Label(s, "YouWon", result, "You won", {-110, 0, 0}, {300, 80}, {52, kInk});
+  // The help icons are white: a round face under the picture keeps them
+  // visible on the cream panel (as on the shop's rows).
+  Img(s, "Disc", result, "btn_round", {90, 0, 0}, {130, 130});
   spinUi->itemResult->imgItem = Picture(s, "Picture", result, "", {90, 0, 0}, {100, 100});
   spinUi->itemResult->textValue = Label(s, "Text", result, "", {205, 2, 0}, {130, 80}, {52, kInk});
   spinUi->animGetReward = result->AddComponent<RewardPopAnimation>();

@@ -205,6 +205,15 @@ TEST_F(SpinTest, AuthoredScreenPaysAndStartsTheNextVisitWithoutTheOldResult) {
   EXPECT_GT(after, total) << "the slot's reward arrived";
   EXPECT_EQ(freeLeft->text, "2");
   EXPECT_TRUE(spinUi->itemResult->sceneObject()->activeSelf());
+  // The won picture (a white help icon for most slots) lies on a round face,
+  // drawn under it, not straight on the cream panel.
+  SceneObject* picture = spinUi->itemResult->imgItem->sceneObject();
+  SceneObject* disc = spinUi->itemResult->sceneObject()->Find("Disc");
+  ASSERT_NE(disc, nullptr);
+  EXPECT_EQ(disc->GetComponent<Image>()->sprite, "btn_round");
+  EXPECT_LT(disc->GetSiblingIndex(), picture->GetSiblingIndex());
+  EXPECT_EQ(disc->localPosition, picture->localPosition);
+  EXPECT_GT(disc->size.x, picture->size.x);
   spinUi->OnClose();
   EXPECT_FALSE(ui.spinScreen->sceneObject()->activeSelf());
   ui.OpenScreen(ui.spinScreen, std::nullopt, true);
