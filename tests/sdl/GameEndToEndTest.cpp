@@ -183,3 +183,25 @@ TEST_F(GameEndToEndTest, TheKeyboardCursorDoesNotReachTheBoardUnderAPopup) {
   EXPECT_TRUE(app->Cursor().OnKey(SDLK_RETURN));
   EXPECT_EQ(selected(), 1);
 }
+
+// Esc answers a message that has only OK (closes it) instead of opening a
+// pause screen over it, and pauses only with nothing open.
+TEST_F(GameEndToEndTest, BackAnswersAnOkOnlyMessageBeforeItPauses) {
+  auto app = Start();
+  GameScene& g = app->Game();
+  Click(*app, Named(*app, "HomeScreen", "PlayButton"));
+  ASSERT_TRUE(g.game->IsInGamePlay);
+  int answered = 0;
+  g.ui->ShowConfirmPopup("Level clear", "you can't skip this level because it's already clear", [&] { ++answered; },
+                         nullptr, false);
+  Run(*app, 0.3f);
+  ASSERT_TRUE(g.ui->confirmPopup->sceneObject()->activeInHierarchy());
+  Key(*app, SDLK_ESCAPE);
+  Run(*app, 0.3f);
+  EXPECT_FALSE(g.ui->confirmPopup->sceneObject()->activeInHierarchy());
+  EXPECT_EQ(answered, 1);
+  EXPECT_FALSE(g.ui->pausePopup->sceneObject()->activeInHierarchy()) << "no pause over the message";
+  Key(*app, SDLK_ESCAPE);
+  Run(*app, 0.3f);
+  EXPECT_TRUE(g.ui->pausePopup->sceneObject()->activeInHierarchy());
+}

@@ -195,24 +195,8 @@ bool GameApp::OnBackKey() {
     AdSdk::PressClose();
     return true;
   }
-  // The topmost open screen (the last active one on the canvas) is left the
-  // way its own close, continue, cancel or back button leaves it.
-  if (SceneObject* canvas = game_->scene->Find("Canvas")) {
-    for (size_t i = canvas->ChildCount(); i-- > 0;) {
-      SceneObject* o = canvas->Child(i);
-      if (!o->activeSelf() || !o->GetComponent<ScreenBase>()) continue;
-      for (const char* name : {"CloseButton", "ContinueButton", "CancelButton", "BackButton"}) {
-        if (Button* b = FindButton(o, name)) {
-          b->Click();
-          return true;
-        }
-      }
-      break;  // a screen without one (home) keeps Esc
-    }
-  }
-  if (game_->game && game_->game->IsInGamePlay) {
-    game_->game->OnPause();
-    return true;
-  }
-  return false;
+  // Otherwise the screens' own rule: the front screen is left the way its
+  // close, continue, cancel or OK button leaves it; in play, back pauses.
+  UiManager* ui = UiManager::Instance();
+  return ui && ui->OnBackKey();
 }
