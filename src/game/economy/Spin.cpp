@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
+#include "game/ads/AdsManager.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/OwnedCallback.h"
 #include "game/flow/GameManager.h"
@@ -208,5 +209,13 @@ void SpinUI::VisitRefs(RefVisitor& v) {
 
 void SpinScreen::OnPlayClick() {
   GameManager::Instance()->InitLevel(LevelManager::Instance()->GetCurrentLevel(), false);
-  UiManager::Instance()->CloseScreen(this);
+  UiManager* ui = UiManager::Instance();
+  ui->CloseScreen(this);
+  // Opened from the home screen, the wheel lies over it: leaving for play
+  // leaves home too (and its banner), as home's own Play does; otherwise the
+  // player lands back on home with the level waiting under it.
+  if (ui->homeScreen && ui->homeScreen->sceneObject()->activeSelf()) {
+    ui->CloseScreen(ui->homeScreen);
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
+  }
 }

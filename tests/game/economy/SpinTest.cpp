@@ -10,6 +10,8 @@
 #include "engine/AnimationCurve.h"
 #include "game/economy/EconomySceneFixture.h"
 #include "game/economy/Spin.h"
+#include "game/ads/AdsManager.h"
+#include "game/ui/HomeScreen.h"
 #include "game/ui/UiManager.h"
 
 namespace {
@@ -218,4 +220,23 @@ TEST_F(SpinTest, AuthoredScreenPaysAndStartsTheNextVisitWithoutTheOldResult) {
   EXPECT_FALSE(ui.spinScreen->sceneObject()->activeSelf());
   ui.OpenScreen(ui.spinScreen, std::nullopt, true);
   EXPECT_FALSE(spinUi->itemResult->sceneObject()->activeSelf());
+}
+
+// Opened from home, the wheel's Play leaves for the level: neither the wheel
+// nor home (nor home's banner) stays over the board.
+TEST_F(SpinTest, PlayFromTheWheelOverHomeLandsOnTheBoard) {
+  UiManager& ui = *game_->ui;
+  ui.OpenScreen(ui.homeScreen, std::nullopt, true);
+  Tick(0.1f);
+  static_cast<HomeScreen*>(ui.homeScreen)->OnClickSpin();
+  Tick(0.1f);
+  ASSERT_TRUE(ui.spinScreen->sceneObject()->activeSelf());
+  ASSERT_TRUE(ui.homeScreen->sceneObject()->activeSelf());
+  EXPECT_TRUE(game_->ads->isCallShowBanner);
+  ui.spinScreen->sceneObject()->Find("PlayButton")->GetComponent<Button>()->Click();
+  Tick(0.1f);
+  EXPECT_TRUE(game().IsInGamePlay);
+  EXPECT_FALSE(ui.spinScreen->sceneObject()->activeSelf());
+  EXPECT_FALSE(ui.homeScreen->sceneObject()->activeSelf()) << "home left over the level";
+  EXPECT_FALSE(game_->ads->isCallShowBanner) << "home's banner left over the level";
 }
