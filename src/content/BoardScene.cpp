@@ -19,25 +19,11 @@
 #include "content/UiKit.h"
 
 namespace {
-SceneObject* Make(Scene& scene, const char* name, SceneObject* parent, Vector3 pos = {}, Vector2 size = {}) {
-  SceneObject* o = scene.CreateObject(name, parent);
-  o->localPosition = pos;
-  o->size = size;
-  return o;
-}
-
-Image* MakeImage(Scene& scene, const char* name, SceneObject* parent, const std::string& sprite, Vector3 pos,
-                 Vector2 size) {
-  Image* img = Make(scene, name, parent, pos, size)->AddComponent<Image>();
-  img->sprite = sprite;
-  return img;
-}
-
 SceneObject* MakeHammerTemplate(Scene& scene, SceneObject* templates) {
-  SceneObject* hammer = Make(scene, "Hammer", templates, {}, {120, 120});
+  SceneObject* hammer = ui::Obj(scene, "Hammer", templates, {}, {120, 120});
   hammer->AddComponent<Image>()->sprite = "hammer";
   HammerAnimation* anim = hammer->AddComponent<HammerAnimation>();
-  SceneObject* strike = MakeImage(scene, "Strike", hammer, "fx_hammer_strike", {}, {160, 160})->sceneObject();
+  SceneObject* strike = ui::Img(scene, "Strike", hammer, "fx_hammer_strike", {}, {160, 160})->sceneObject();
   strike->SetActive(false);
   anim->hitEffect = strike;
   hammer->AddComponent<HammerItem>()->hammerAnim = anim;
@@ -45,7 +31,7 @@ SceneObject* MakeHammerTemplate(Scene& scene, SceneObject* templates) {
 }
 
 Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammerTemplate) {
-  SceneObject* cell = Make(scene, "Node", templates, {}, {kCellSize, kCellSize});
+  SceneObject* cell = ui::Obj(scene, "Node", templates, {}, {kCellSize, kCellSize});
   Node* node = cell->AddComponent<Node>();
   node->m_Width = kCellSize;
   node->m_Height = kCellSize;
@@ -54,35 +40,35 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
 
   // Everything a tile shows lives in its content group, so a removed tile
   // hides its selection, hint, bomb and hammer marks with its picture.
-  SceneObject* content = Make(scene, "Content", cell, {}, {kCellSize, kCellSize});
+  SceneObject* content = ui::Obj(scene, "Content", cell, {}, {kCellSize, kCellSize});
   content->AddComponent<TileShake>();
-  MakeImage(scene, "Frame", content, "tile_frame", {}, {96, 96});
+  ui::Img(scene, "Frame", content, "tile_frame", {}, {96, 96});
   node->nodeParent = content;
   // The picture at about 80 % of the card, a little above its lower edge.
-  node->imgItem = MakeImage(scene, "Picture", content, "", {0, 3, 0}, {76, 76});
+  node->imgItem = ui::Img(scene, "Picture", content, "", {0, 3, 0}, {76, 76});
   node->imgItem->preserveAspect = true;
-  node->selectedObj = MakeImage(scene, "Selected", content, "tile_selected", {}, {108, 108})->sceneObject();
+  node->selectedObj = ui::Img(scene, "Selected", content, "tile_selected", {}, {108, 108})->sceneObject();
   node->selectedObj->SetActive(false);
-  Image* hint = MakeImage(scene, "Hint", content, "tile_hint", {}, {112, 112});
+  Image* hint = ui::Img(scene, "Hint", content, "tile_hint", {}, {112, 112});
   Pulse* pulse = hint->sceneObject()->AddComponent<Pulse>();
   pulse->group = hint->sceneObject()->AddComponent<CanvasGroup>();
   node->suggestObj = hint->sceneObject();
   node->suggestObj->SetActive(false);
   // Marks in the corners, large enough to read on the smallest cells.
-  node->hammerObject = MakeImage(scene, "HammerMark", content, "hammer_mark", {-22, 22, 0}, {66, 66})->sceneObject();
+  node->hammerObject = ui::Img(scene, "HammerMark", content, "hammer_mark", {-22, 22, 0}, {66, 66})->sceneObject();
   node->hammerObject->SetActive(false);
 
   // The bomb's clock sits on its marker: a hidden marker stops the count.
-  SceneObject* bomb = Make(scene, "Bomb", content, {}, {kCellSize, kCellSize});
+  SceneObject* bomb = ui::Obj(scene, "Bomb", content, {}, {kCellSize, kCellSize});
   BomItem* bomItem = bomb->AddComponent<BomItem>();
-  SceneObject* clockAt = Make(scene, "Clock", bomb, {}, {kCellSize, kCellSize});
+  SceneObject* clockAt = ui::Obj(scene, "Clock", bomb, {}, {kCellSize, kCellSize});
   CooldownTimer* bombClock = clockAt->AddComponent<CooldownTimer>();
-  Image* fill = MakeImage(scene, "Fill", clockAt, "bomb_fill", {0, -40, 0}, {78, 12});
+  Image* fill = ui::Img(scene, "Fill", clockAt, "bomb_fill", {0, -40, 0}, {78, 12});
   fill->filled = true;
   fill->sliceBorder = 6;
   bombClock->img = fill;
-  MakeImage(scene, "Badge", clockAt, "bomb_badge", {20, 21, 0}, {84, 84});
-  Text* seconds = Make(scene, "Seconds", clockAt, {20, 22, 0}, {58, 40})->AddComponent<Text>();
+  ui::Img(scene, "Badge", clockAt, "bomb_badge", {20, 21, 0}, {84, 84});
+  Text* seconds = ui::Obj(scene, "Seconds", clockAt, {20, 22, 0}, {58, 40})->AddComponent<Text>();
   seconds->text = "0";
   seconds->fontSize = 30;
   seconds->color = ui::kWhite;
@@ -91,7 +77,7 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   bomb->SetActive(false);
   node->bomItem = bomItem;
 
-  node->blockGroup = MakeImage(scene, "Block", cell, "block", {}, {98, 98})->sceneObject();
+  node->blockGroup = ui::Img(scene, "Block", cell, "block", {}, {98, 98})->sceneObject();
   node->blockGroup->SetActive(false);
   node->hammerTemplate = hammerTemplate;
   return node;
@@ -99,7 +85,7 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
 
 // A piece of the soft line a match leaves along its path.
 SceneObject* MakePathTrailTemplate(Scene& scene, SceneObject* templates) {
-  Image* line = MakeImage(scene, "PathTrail", templates, "white", {}, {10, 10});
+  Image* line = ui::Img(scene, "PathTrail", templates, "white", {}, {10, 10});
   line->color = Color{1.0f, 0.82f, 0.32f, 0.85f};
   SceneObject* o = line->sceneObject();
   FadeOut* fade = o->AddComponent<FadeOut>();
@@ -112,11 +98,11 @@ SceneObject* MakePathTrailTemplate(Scene& scene, SceneObject* templates) {
 NodeRender BoardPictureTable() { return LoadPictureTable(DefaultPictureTablePath()); }
 
 AudioManager* BuildAudioManager(Scene& scene, SceneObject* parent) {
-  AudioManager* audio = Make(scene, "AudioManager", parent)->AddComponent<AudioManager>();
-  audio->musicPlayer = Make(scene, "Music", audio->sceneObject())->AddComponent<SoundPlayer>();
+  AudioManager* audio = ui::Obj(scene, "AudioManager", parent)->AddComponent<AudioManager>();
+  audio->musicPlayer = ui::Obj(scene, "Music", audio->sceneObject())->AddComponent<SoundPlayer>();
   audio->musicPlayer->clip = "music";
   audio->musicPlayer->loop = true;
-  audio->effectsPlayer = Make(scene, "Effects", audio->sceneObject())->AddComponent<SoundPlayer>();
+  audio->effectsPlayer = ui::Obj(scene, "Effects", audio->sceneObject())->AddComponent<SoundPlayer>();
   audio->clickButton = "click";
   audio->soundConnectFail = "connect_fail";
   audio->soundConnectCorrect = "connect";
@@ -129,44 +115,44 @@ AudioManager* BuildAudioManager(Scene& scene, SceneObject* parent) {
 BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   Scene::CreationBatch batch(scene);
   BoardSceneRefs refs;
-  SceneObject* root = Make(scene, "BoardScene", parent, {}, {1080, 1920});
+  SceneObject* root = ui::Obj(scene, "BoardScene", parent, {}, {1080, 1920});
   refs.root = root;
 
-  refs.templates = Make(scene, "Templates", root);
+  refs.templates = ui::Obj(scene, "Templates", root);
   refs.templates->SetActive(false);
 
   // Managers of this part of the scene.
-  SceneObject* managers = Make(scene, "Managers", root);
-  refs.sprites = Make(scene, "SpriteManager", managers)->AddComponent<SpriteManager>();
+  SceneObject* managers = ui::Obj(scene, "Managers", root);
+  refs.sprites = ui::Obj(scene, "SpriteManager", managers)->AddComponent<SpriteManager>();
   refs.sprites->nodeRender = BoardPictureTable();
 
   refs.audio = BuildAudioManager(scene, managers);
 
-  refs.fairies = Make(scene, "FairyManager", managers)->AddComponent<FairyManager>();
+  refs.fairies = ui::Obj(scene, "FairyManager", managers)->AddComponent<FairyManager>();
   AuthorFairies(scene, refs.fairies, refs.templates, LoadFairyList());
 
-  refs.coinPool = Make(scene, "CoinPool", managers)->AddComponent<PoolObjectManager>();
-  refs.coinPool->coinTemplate = MakeImage(scene, "Coin", refs.templates, "coin", {}, {56, 56})->sceneObject();
+  refs.coinPool = ui::Obj(scene, "CoinPool", managers)->AddComponent<PoolObjectManager>();
+  refs.coinPool->coinTemplate = ui::Img(scene, "Coin", refs.templates, "coin", {}, {56, 56})->sceneObject();
 
   // The board: the grid area sits at the origin of its holder, which the
   // layout takes as the centre of the board. A quiet well under it keeps
   // the background calm behind the tiles.
-  SceneObject* board = Make(scene, "Board", root, {0, kBoardCentreY, 0}, {kGridAreaWidth, kGridAreaHeight});
+  SceneObject* board = ui::Obj(scene, "Board", root, {0, kBoardCentreY, 0}, {kGridAreaWidth, kGridAreaHeight});
   Image* well = ui::Img(scene, "Well", board, "panel", {}, {kGridAreaWidth + 40, kGridAreaHeight + 50}, ui::kPanelSlice);
   well->color = Color{1, 1, 1, 0.38f};
-  refs.gridParent = Make(scene, "GridArea", board, {}, {kGridAreaWidth, kGridAreaHeight});
+  refs.gridParent = ui::Obj(scene, "GridArea", board, {}, {kGridAreaWidth, kGridAreaHeight});
 
   SceneObject* hammerTemplate = MakeHammerTemplate(scene, refs.templates);
   refs.nodeTemplate = MakeCellTemplate(scene, refs.templates, hammerTemplate);
   refs.pathTrail = MakePathTrailTemplate(scene, refs.templates);
 
-  SceneObject* hit = MakeImage(scene, "HitEffect", refs.templates, "fx_hit", {}, {140, 140})->sceneObject();
+  SceneObject* hit = ui::Img(scene, "HitEffect", refs.templates, "fx_hit", {}, {140, 140})->sceneObject();
   hit->AddComponent<EffectLifetime>()->lifetime = 0.5f;
   refs.effectHit = hit;
 
   // The heads-up display: a header band over the board, the tile name and
   // the help row under it.
-  SceneObject* hud = Make(scene, "GamePlayUI", root, {}, {1080, 1920});
+  SceneObject* hud = ui::Obj(scene, "GamePlayUI", root, {}, {1080, 1920});
   GamePlayUI* ui = hud->AddComponent<GamePlayUI>();
   ui::Img(scene, "Header", hud, "panel_dark", {0, 755, 0}, {1020, 350}, ui::kPanelSlice);
   const ui::LabelStyle white{56, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false};
@@ -177,29 +163,29 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
                                  {40, ui::kGold, Text::Font::Rounded, Text::Align::Right, false});
 
   // The coins of a match fly to the coin beside the score.
-  refs.coinTarget = Make(scene, "CoinTarget", hud, {-410, 768, 0}, {64, 64});
-  MakeImage(scene, "CoinIcon", refs.coinTarget, "coin", {}, {64, 64})->preserveAspect = true;
+  refs.coinTarget = ui::Obj(scene, "CoinTarget", hud, {-410, 768, 0}, {64, 64});
+  ui::Img(scene, "CoinIcon", refs.coinTarget, "coin", {}, {64, 64})->preserveAspect = true;
 
-  SceneObject* bar = Make(scene, "StarBar", hud, {0, 686, 0}, {720, 34});
+  SceneObject* bar = ui::Obj(scene, "StarBar", hud, {0, 686, 0}, {720, 34});
   StarProgress* stars = bar->AddComponent<StarProgress>();
-  Image* track = MakeImage(scene, "Track", bar, "star_bar", {}, {720, 34});
+  Image* track = ui::Img(scene, "Track", bar, "star_bar", {}, {720, 34});
   track->sliceBorder = 17;
-  stars->progressImg = MakeImage(scene, "Progress", bar, "star_bar_fill", {}, {720, 34});
+  stars->progressImg = ui::Img(scene, "Progress", bar, "star_bar_fill", {}, {720, 34});
   stars->progressImg->filled = true;
   stars->progressImg->sliceBorder = 17;
-  stars->star1 = MakeImage(scene, "Star1", bar, "star_off", {}, {72, 72});
-  stars->star2 = MakeImage(scene, "Star2", bar, "star_off", {}, {72, 72});
-  stars->star3 = MakeImage(scene, "Star3", bar, "star_off", {}, {72, 72});
+  stars->star1 = ui::Img(scene, "Star1", bar, "star_off", {}, {72, 72});
+  stars->star2 = ui::Img(scene, "Star2", bar, "star_off", {}, {72, 72});
+  stars->star3 = ui::Img(scene, "Star3", bar, "star_off", {}, {72, 72});
   stars->starOn = "star_on";
   stars->starOff = "star_off";
   ui->starProgress = stars;
 
-  MakeImage(scene, "ClockIcon", hud, "clock", {-420, 612, 0}, {64, 64})->preserveAspect = true;
-  SceneObject* clockAt = Make(scene, "LevelClock", hud, {30, 612, 0}, {800, 48});
-  Image* clockTrack = MakeImage(scene, "Track", clockAt, "clock_bar", {}, {800, 48});
+  ui::Img(scene, "ClockIcon", hud, "clock", {-420, 612, 0}, {64, 64})->preserveAspect = true;
+  SceneObject* clockAt = ui::Obj(scene, "LevelClock", hud, {30, 612, 0}, {800, 48});
+  Image* clockTrack = ui::Img(scene, "Track", clockAt, "clock_bar", {}, {800, 48});
   clockTrack->sliceBorder = 24;
   refs.levelClock = clockAt->AddComponent<CooldownTimer>();
-  Image* clockFill = MakeImage(scene, "Fill", clockAt, "clock_bar_fill", {}, {800, 48});
+  Image* clockFill = ui::Img(scene, "Fill", clockAt, "clock_bar_fill", {}, {800, 48});
   clockFill->filled = true;
   clockFill->sliceBorder = 24;
   refs.levelClock->img = clockFill;
@@ -215,12 +201,12 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
                                {520, 72}, {46, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false});
   refs.gamePlayUI = ui;
 
-  refs.helpRow = Make(scene, "HelpRow", hud, {0, -790, 0}, {1080, 170});
+  refs.helpRow = ui::Obj(scene, "HelpRow", hud, {0, -790, 0}, {1080, 170});
   refs.helpButtons = BuildHelpButtons(scene, refs.helpRow);
 
-  refs.fairyParent = Make(scene, "Fairies", root, {}, {1080, 1920});
+  refs.fairyParent = ui::Obj(scene, "Fairies", root, {}, {1080, 1920});
 
-  refs.grid = Make(scene, "GameGridManager", root)->AddComponent<GameGridManager>();
+  refs.grid = ui::Obj(scene, "GameGridManager", root)->AddComponent<GameGridManager>();
   refs.grid->nodeTemplate = refs.nodeTemplate;
   refs.grid->gridParent = refs.gridParent;
   refs.grid->cooldownTimer = refs.levelClock;
