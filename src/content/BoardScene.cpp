@@ -35,8 +35,8 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   Node* node = cell->AddComponent<Node>();
   node->m_Width = kCellSize;
   node->m_Height = kCellSize;
-  // A tap on the cell selects its tile (Node ignores cells without one).
-  cell->AddComponent<Button>()->Bind(node, &Node::OnClick);
+  // A tap on the cell selects its tile; a cell without one takes no tap.
+  cell->AddComponent<Button>()->Bind(node, &Node::OnClick, &Node::TakesTap);
 
   // Everything a tile shows lives in its content group, so a removed tile
   // hides its selection, hint, bomb and hammer marks with its picture.

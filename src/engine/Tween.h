@@ -51,6 +51,6 @@ TweenHandle Move(SceneObject* object, Vector3 worldTo, float duration);
 TweenHandle Fade(CanvasGroup* group, float alpha, float duration);
 // Kills every running tween of the object (and of its canvas group).
 void Kill(SceneObject* object);
-// Number of running tweens on the object; for tests and debugging.
+// Number of running tweens on the object.
 int CountOn(const SceneObject* object);
 }  // namespace Tween

@@ -2,6 +2,11 @@
 
 #include "engine/SceneObject.h"
 
+bool Button::TakesTaps() const {
+  if (!takesTaps_) return true;
+  return target_ && target_->IsAlive() && takesTaps_(target_);
+}
+
 void Button::Click() {
   if (!interactable || !call_ || !sceneObject() || !sceneObject()->activeInHierarchy()) return;
   if (target_ && !target_->IsAlive()) return;

@@ -86,12 +86,24 @@ class Button : public Component {
   void Bind(T* target, void (T::*op)()) {
     target_ = target;
     call_ = [op](Component* c) { (static_cast<T*>(c)->*op)(); };
+    takesTaps_ = nullptr;
+  }
+  // The same, with the target's own word on whether it takes taps now. While
+  // it says no, the button is no tap target at all: a tap there reaches what
+  // lies beneath (a disabled button, by contrast, still swallows it).
+  template <class T>
+  void Bind(T* target, void (T::*op)(), bool (T::*takesTaps)() const) {
+    Bind(target, op);
+    takesTaps_ = [takesTaps](const Component* c) { return (static_cast<const T*>(c)->*takesTaps)(); };
   }
   void Bind(std::function<void()> fn) {
     target_ = nullptr;
     call_ = [fn = std::move(fn)](Component*) { fn(); };
+    takesTaps_ = nullptr;
   }
   bool HasHandler() const { return static_cast<bool>(call_); }
+  // Whether a tap at this button stops here (see the three-argument Bind).
+  bool TakesTaps() const;
   // A tap: does nothing when not interactable or its object is hidden.
   void Click();
   void VisitRefs(RefVisitor& v) override { v("target", target_, true); }
@@ -99,6 +111,7 @@ class Button : public Component {
  private:
   Component* target_ = nullptr;
   std::function<void(Component*)> call_;
+  std::function<bool(const Component*)> takesTaps_;
 };
 
 // Fits the design canvas to the screen: matchWidthOrHeight 0 scales the

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/HitTest.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -29,26 +30,6 @@ bool HasGpu() {
   for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
     if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
   return false;
-}
-
-bool Inside(const SceneObject& o, Vector3 world) {
-  const Vector3 p = o.InverseTransformPoint(world);
-  const float left = -o.pivot.x * o.size.x, bottom = -o.pivot.y * o.size.y;
-  return p.x >= left && p.x <= left + o.size.x && p.y >= bottom && p.y <= bottom + o.size.y;
-}
-
-bool Clips(const SceneObject& o) { return o.GetComponent<RectMask>() || o.GetComponent<ScrollView>(); }
-
-// The last (topmost) object under the point, in draw order, that carries T;
-// masked subtrees only count inside their mask.
-template <class T>
-void Hit(const SceneObject* o, Vector3 world, T*& found) {
-  if (!o->activeSelf() || o->IsDestroyed()) return;
-  const bool inside = Inside(*o, world);
-  if (!inside && Clips(*o)) return;
-  if (inside)
-    if (T* t = o->GetComponent<T>()) found = t;
-  for (size_t i = 0; i < o->ChildCount(); ++i) Hit(o->Child(i), world, found);
 }
 
 double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
@@ -192,19 +173,10 @@ Button* App::ButtonAt(float windowX, float windowY) const {
   return found && found->interactable ? found : nullptr;
 }
 
-Button* App::TopButtonAtCanvas(Vector3 world) const {
-  Button* found = nullptr;
-  if (scene_)
-    for (size_t i = 0; i < scene_->RootCount(); ++i) Hit(scene_->Root(i), world, found);
-  return found;
-}
+Button* App::TopButtonAtCanvas(Vector3 world) const { return scene_ ? TopButtonAt(*scene_, world) : nullptr; }
 
 ScrollView* App::ScrollViewAt(const SDL_FPoint& px) const {
-  if (!scene_) return nullptr;
-  const Vector3 world = CurrentViewport().ToCanvas(px.x, px.y);
-  ScrollView* found = nullptr;
-  for (size_t i = 0; i < scene_->RootCount(); ++i) Hit(scene_->Root(i), world, found);
-  return found;
+  return scene_ ? TopScrollViewAt(*scene_, CurrentViewport().ToCanvas(px.x, px.y)) : nullptr;
 }
 
 void App::OnPointerDown(float x, float y) {

@@ -19,7 +19,11 @@ void Node::SetNodedata(int _row, int _col, const LevelData& _map, std::function<
 }
 
 void Node::OnClick() {
-  if (nodeType == NODE_TYPE::NORMAL && type >= 0 && onSelected) onSelected(this);
+  if (TakesTap() && onSelected) onSelected(this);
+}
+
+void Node::PlaceAtCell() {
+  if (sceneObject()) sceneObject()->localPosition = mapPos;
 }
 
 void Node::OnSelected(bool _selected) {
@@ -75,7 +79,14 @@ void Node::SetNewPos(int _col, int _row, Vector2 _pos) {
   col = _col;
   mapPos = Vector3(_pos.x, _pos.y, 0);
   if (moved && gridIndex) gridIndex->Moved(this, oldCol, oldRow);
-  if (moved && type >= 0 && sceneObject()) Tween::MoveLocal(sceneObject(), mapPos, 0.2f);
+  if (!moved || !sceneObject()) return;
+  // A tile glides to its new cell; a cell that shows nothing is there at once,
+  // unless the slide of its match still carries its last picture (the slide
+  // puts it in place when it ends).
+  if (type >= 0)
+    Tween::MoveLocal(sceneObject(), mapPos, 0.2f);
+  else if (Tween::CountOn(sceneObject()) == 0)
+    PlaceAtCell();
 }
 
 bool Node::IsBorder() const { return row == 0 || col == 0 || col == mapW - 1 || row == mapH - 1; }

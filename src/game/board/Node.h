@@ -37,6 +37,11 @@ class Node : public Component {
   void SetNodedata(int _row, int _col, const LevelData& _map, std::function<void(Node*)> _onSelected, Vector2 _pos);
   void SetSelectedCallback(std::function<void(Node*)> _callback) { onSelected = std::move(_callback); }
   void OnClick();
+  // A cell takes taps only while it holds a live tile: a hole, an empty cell,
+  // a block or the ring lets a tap through to whatever lies beneath it.
+  bool TakesTap() const { return nodeType == NODE_TYPE::NORMAL && type >= 0; }
+  // Puts the cell's object at the cell's own place on the board at once.
+  void PlaceAtCell();
   void OnSelected(bool _selected);
   static constexpr float kSelectedLift = 6;  // canvas units at the template's size
   void SetNodeType(NODE_TYPE _type);

@@ -134,6 +134,9 @@ void GameGridManager::DrawLine(const std::vector<Node*>& path, Node* node1, Node
     }
     anim->node1->UpdateSprite();
     anim->node2->UpdateSprite();
+    // The slide is over: the emptied cell goes back to its own place (gravity
+    // may have given it a new one meanwhile).
+    anim->node1->PlaceAtCell();
     InitEffect(anim->node2, anim->addCoin);
     if (movePointsPending > 0) --movePointsPending;
     MoveComplete();
@@ -215,6 +218,10 @@ Routine GameGridManager::CheckMove() {
     switch (FindMoveOrReshuffle()) {
       case MoveSearchStep::PairFound:
       case MoveSearchStep::Hopeless:  // the board goes back to the player all the same
+        // Every emptied cell sits at its own place when the player takes over
+        // (a slide still under way puts its cell in place when it ends).
+        for (Node* n : listNode)
+          if (n->type < 0 && Tween::CountOn(n->sceneObject()) == 0) n->PlaceAtCell();
         moveHoldsClocks = false;
         if (!clocksHeldElsewhere) EventManager::SendSimpleEvent(Events::ContinueTimer);
         clocksHeldElsewhere = false;

@@ -120,7 +120,7 @@ TEST(GravityExchange, TileGlidesHoleIsPlacedAtOnce) {
   EXPECT_EQ(hole->mapPos, tileFrom);
   EXPECT_EQ(Tween::CountOn(tile->sceneObject()), 1);
   EXPECT_EQ(Tween::CountOn(hole->sceneObject()), 0);
-  EXPECT_EQ(hole->sceneObject()->localPosition, holeFrom) << "a hole's object is not moved";
+  EXPECT_EQ(hole->sceneObject()->localPosition, tileFrom) << "a hole's object is at its new cell at once";
   for (int i = 0; i <= kMoveFrames; ++i) board.scene().Tick(kFrame);
   EXPECT_EQ(tile->sceneObject()->localPosition, holeFrom);
 }

@@ -1,6 +1,7 @@
 // Playing boards through taps on simulated frames: the lock, the slide, the
 // points, the settling with gravity, the clocks, bombs and hammers.
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "BoardSceneFixture.h"
@@ -137,13 +138,17 @@ TEST_F(PlayLevelTest, SlideTakesPointTwoStraightAndPointOneFivePerLeg) {
     const int before = grid->score;
     Tap(c.c1, c.r1);
     Tap(c.c2, c.r2);
-    EXPECT_EQ(FramesUntilGone(c.c2, c.r2), c.frames);
+    Frames(c.frames - 1);
+    ASSERT_TRUE(Shows(c.c2, c.r2));
+    // A frame before the end the moving tile is all but on the second one.
+    const Vector3 last = At(c.c1, c.r1)->sceneObject()->localPosition - At(c.c2, c.r2)->mapPos;
+    EXPECT_LT(std::hypot(last.x, last.y), grid->nodeW / 2);
+    EXPECT_EQ(FramesUntilGone(c.c2, c.r2), 1);
     EXPECT_FALSE(Shows(c.c1, c.r1));
     EXPECT_EQ(grid->score - before, c.points);
-    // The moving tile ended on the second one.
-    const Vector3 end = At(c.c1, c.r1)->sceneObject()->localPosition;
-    EXPECT_EQ(end, At(c.c2, c.r2)->mapPos);
+    // Then the emptied cell is back at its own place.
     EXPECT_EQ(At(c.c1, c.r1)->mapPos, Vector3(grid->CellPosition(c.c1, c.r1)));
+    EXPECT_EQ(At(c.c1, c.r1)->sceneObject()->localPosition, At(c.c1, c.r1)->mapPos);
   }
 }
 
