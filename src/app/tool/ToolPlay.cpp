@@ -390,8 +390,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << ", matches " << r.matches << ")\n"
             << std::flush;
       } else {
-        // The win screen pays what the level earned.
-        if (r.won && r.coins > 0) game->inventory->UpdateItem(ITEM_TYPE::COIN, r.coins, false);
+        // The win screen has paid what the level earned, as it does in the game.
         (r.won ? won : lost) += 1;
         totalScore += r.score;
         totalStars += r.stars;
