@@ -37,8 +37,9 @@ void AdsManager::OnInitComplete() {
   const RewardAdManager* reward = RewardAdManager::Instance();
   if (reward && !reward->useVideoAdsService) CreateRewardedAd(rewardAdsId);
   isInit = true;
-  // Whatever was asked before: a hide made before this point is overridden.
-  ShowBanner();
+  // The game's latest wish before the SDK was ready decides: a hide made
+  // then (Play tapped at once) keeps the banner away from the level.
+  if (isCallShowBanner) ShowBanner();
 }
 
 void AdsManager::ShowBanner() {
