@@ -103,6 +103,15 @@ bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& erro
   return ok;
 }
 
+// A text column as UTF-8, whatever the encoding the file keeps its text in
+// (another program, or a later version, may make a UTF-16 store). Embedded
+// NULs are kept: the size is taken after the conversion.
+std::string ColumnText(sqlite3_stmt* st, int column) {
+  const unsigned char* text = sqlite3_column_text(st, column);
+  const int size = sqlite3_column_bytes(st, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+}
+
 void BindKey(sqlite3_stmt* st, const std::string& key) {
   sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
@@ -152,14 +161,14 @@ std::map<std::string, SavedRow> ReadableRows(sqlite3* db) {
     }
     while (sqlite3_step(st) == SQLITE_ROW) {
       if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;
-      std::string key(static_cast<const char*>(sqlite3_column_blob(st, 0)),
-                      static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+      std::string key = ColumnText(st, 0);
       if (rows.count(key)) break;  // met the forward scan
       SavedRow row;
       row.type = sqlite3_column_type(st, 1);
       if (row.type == SQLITE_INTEGER) row.i = sqlite3_column_int64(st, 1);
       if (row.type == SQLITE_FLOAT) row.f = sqlite3_column_double(st, 1);
-      if (row.type == SQLITE_TEXT || row.type == SQLITE_BLOB) {
+      if (row.type == SQLITE_TEXT) row.bytes = ColumnText(st, 1);
+      if (row.type == SQLITE_BLOB) {
         const void* b = sqlite3_column_blob(st, 1);
         if (b) row.bytes.assign(static_cast<const char*>(b), static_cast<size_t>(sqlite3_column_bytes(st, 1)));
       }
@@ -379,9 +388,7 @@ std::string SqlitePrefs::GetString(const std::string& key, const std::string& de
   BindKey(get_, key);
   const int rc = sqlite3_step(get_);
   if (rc == SQLITE_ROW && sqlite3_column_type(get_, 0) == SQLITE_TEXT) {
-    const auto* text = static_cast<const char*>(sqlite3_column_blob(get_, 0));
-    const int size = sqlite3_column_bytes(get_, 0);
-    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+    return ColumnText(get_, 0);
   }
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportFailure("read", key, rc);
   return defaultValue;
