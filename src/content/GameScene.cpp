@@ -21,6 +21,7 @@
 #include "game/ui/BackgroundManager.h"
 #include "game/ui/ScreenFitting.h"
 #include "game/ui/ShopPopup.h"
+#include "game/ui/StoreNotice.h"
 
 namespace {
 template <class T>
@@ -48,6 +49,7 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   f.rewardAds = AddManager<RewardAdManager>(scene, managers, "RewardAdManager");
   f.videoAds = AddManager<VideoAdsService>(scene, managers, "VideoAdsService");
   f.ui = AddManager<UiManager>(scene, managers, "UiManager");
+  AddManager<StoreNotice>(scene, managers, "StoreNotice");
 
   f.background = AddManager<BackgroundManager>(scene, managers, "BackgroundManager");
   f.background->listSprite = {"bg_0", "bg_1", "bg_2", "bg_3"};

@@ -1,6 +1,7 @@
 #include "engine/AdSdk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -9,9 +10,21 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <system_error>
 #include <thread>
 
+#include "engine/Log.h"
+
 namespace {
+// Starts until the one that fails (tests): 0 never fails.
+std::atomic<int> g_startsUntilFailure{0};
+
+std::thread StartWorker(std::function<void()> loop) {
+  if (g_startsUntilFailure > 0 && --g_startsUntilFailure == 0)
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "cannot start a thread");
+  return std::thread(std::move(loop));
+}
+
 using Clock = std::chrono::steady_clock;
 using AdSdk::FullscreenKind;
 using AdSdk::ReportThread;
@@ -138,11 +151,30 @@ class Runtime {
     std::thread worker;
   };
 
+  // A worker that cannot start (no memory, no thread left to the process)
+  // leaves both SDKs reporting on the frame clock, as ReportThread::Inline.
   void Start() {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     if (settings.thread != ReportThread::Worker) return;
     stopping = false;
-    for (Queue& q : queues) q.worker = std::thread([this, &q] { Loop(q); });
+    std::string why;
+    try {
+      for (Queue& q : queues) q.worker = StartWorker([this, &q] { Loop(q); });
+      return;
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    stopping = true;
+    lock.unlock();
+    for (Queue& q : queues) {
+      q.cv.notify_all();
+      if (q.worker.joinable()) q.worker.join();
+    }
+    lock.lock();
+    settings.thread = ReportThread::Inline;
+    virtualNow = 0;
+    lock.unlock();
+    Log::Warning("Ads: the ad networks' reporting thread cannot start (" + why + "); they report on the frames instead");
   }
   void Stop() {
     {
@@ -360,6 +392,8 @@ AdSdk::Settings AdSdk::CurrentSettings() {
   std::lock_guard lock(R().mutex);
   return R().settings;
 }
+
+void AdSdk::FailWorkerStartForTesting(int nth) { g_startsUntilFailure = std::max(0, nth); }
 
 void AdSdk::Advance(double seconds) { R().Advance(seconds); }
 

@@ -48,6 +48,9 @@ inline constexpr double kMaxSeconds = 120;
 // state but get no further reports.
 void Configure(Settings settings);
 Settings CurrentSettings();
+// For tests: the nth reporting thread started from now (1: the next) fails to
+// start, as when the process has no memory or no thread left; 0: none fails.
+void FailWorkerStartForTesting(int nth);
 
 // The `--ads` option: comma-separated key=value pairs over `settings` (keys
 // not given keep their value). Keys: fill (0..1), latency (0..120 s),

@@ -6,6 +6,18 @@
 #include <string>
 #include <unordered_map>
 
+// Why this session's progress is not being kept, as the player is told.
+enum class StoreProblem {
+  None,
+  NoStore,      // no place for a store, or the file is no store: a fresh game in memory
+  InUse,        // another game or `pathpair-tool play` has it: read, never written
+  ReadOnly,     // the file or its folder is read-only: read, never written
+  NewerFormat,  // made by a newer version of the game: read, never written
+  Damaged,      // found damaged while running: not written again this session
+  DiskFull,     // a write found the disk full: kept in memory, written once there is room
+  WriteFailed,  // a write failed otherwise: kept in memory, tried again at the next write
+};
+
 class PrefsStore {
  public:
   virtual ~PrefsStore() = default;
@@ -17,6 +29,8 @@ class PrefsStore {
   virtual void DeleteKey(const std::string& key) = 0;
   // Makes every write so far durable on disk.
   virtual void Flush() = 0;
+  // The latest reason progress is not kept (None while every write lands).
+  virtual StoreProblem Problem() const { return StoreProblem::None; }
 };
 
 // Keeps everything in memory; what tests and a store that failed to open use.
@@ -29,8 +43,11 @@ class MemoryPrefs : public PrefsStore {
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void Flush() override { ++flushCount; }
+  StoreProblem Problem() const override { return problem; }
 
   int flushCount = 0;
+  // Why the game runs on memory (None in tests and for a chosen memory store).
+  StoreProblem problem = StoreProblem::None;
 
   struct Value {
     bool isInt = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -127,6 +129,29 @@ TEST_F(AdSdkTest, EachSdkReportsOnAThreadOfItsOwnAndConfigureDropsPendingReports
   AdSdk::Configure({.latency = 1});
   AdSdk::Advance(5);
   EXPECT_FALSE(late);
+}
+
+// A reporting thread that cannot start (the first or the second of the two):
+// no exception leaves Configure, the one started is stopped, and both SDKs
+// report on the frame clock instead, with one warning.
+TEST_F(AdSdkTest, AWorkerThatCannotStartFallsBackToTheFrameClock) {
+  for (int failing : {1, 2}) {
+    SCOPED_TRACE("thread " + std::to_string(failing) + " fails");
+    AdSdk::Configure({});
+    LogCapture log;
+    AdSdk::FailWorkerStartForTesting(failing);
+    EXPECT_NO_THROW(AdSdk::Configure({.latency = 0.5, .thread = AdSdk::ReportThread::Worker}));
+    AdSdk::FailWorkerStartForTesting(0);
+    EXPECT_EQ(AdSdk::CurrentSettings().thread, AdSdk::ReportThread::Inline);
+    bool initialised = false;
+    AdNetwork::Initialize([&] { initialised = true; });
+    AdSdk::Advance(0.4);
+    EXPECT_FALSE(initialised) << "not before its latency on the frame clock";
+    AdSdk::Advance(0.2);
+    EXPECT_TRUE(initialised);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("cannot start"), std::string::npos) << log.Lines()[0].text;
+  }
 }
 
 TEST_F(AdSdkTest, FillRateAndRetriesUntilFilled) {

@@ -80,6 +80,41 @@ TEST_F(SqlitePrefsTest, TextValuesRoundTrip) {
   }
 }
 
+// A store whose file keeps its text in UTF-16 (another program, or a later
+// version, made it so): every text reads back as the UTF-8 it was written as.
+void MakeEmptyStore(const fs::path& dir, const char* encoding) {
+  fs::create_directories(dir);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / kPrefsFileName).c_str(), &raw), SQLITE_OK);
+  const std::string sql = std::string("PRAGMA encoding='") + encoding +
+                          "'; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+  EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+}
+
+TEST_F(SqlitePrefsTest, TextOfAUtf16StoreReadsAsWritten) {
+  const std::pair<std::string, std::string> records[] = {
+      {"FINISHED_LEVEL_DATA111113", R"({"level":3,"bestScore":999,"star":3})"},
+      {"CURRENT_LEVEL_DATA11111", R"({"gravity":0,"width":3,"height":3,"listNode":[]})"},
+      {"caf\xc3\xa9 \xf0\x9f\x8d\x92", "\xe2\x82\xac 5"},
+      {"empty", ""},
+  };
+  for (const char* encoding : {"UTF-16le", "UTF-16be"}) {
+    SCOPED_TRACE(encoding);
+    TempDir t;
+    const fs::path d = t.path() / "data";
+    MakeEmptyStore(d, encoding);
+    {
+      auto store = MustOpen(d);
+      for (const auto& [key, value] : records) store->SetString(key, value);
+      store->SetInt("CURRENT_LEVEL11111", 4);
+    }
+    auto store = MustOpen(d);
+    for (const auto& [key, value] : records) EXPECT_EQ(store->GetString(key, "missing"), value) << key;
+    EXPECT_EQ(store->GetInt("CURRENT_LEVEL11111", 1), 4);
+  }
+}
+
 TEST_F(SqlitePrefsTest, ValueKeepsItsKind) {
   auto store = MustOpen(dir);
   store->SetString("text", "12");
@@ -296,8 +331,9 @@ TEST_F(SqlitePrefsTest, OpenPrefsStoreUsesTheDatabase) {
 
 // A store of many records spread over several pages, closed cleanly (every
 // commit folded into the file).
-std::map<std::string, std::string> WriteManyRecords(const fs::path& dir) {
+std::map<std::string, std::string> WriteManyRecords(const fs::path& dir, const char* encoding = nullptr) {
   std::map<std::string, std::string> records;
+  if (encoding) MakeEmptyStore(dir, encoding);
   auto store = MustOpen(dir);
   for (int level = 1; level <= 300; ++level) {
     const std::string key = "FINISHED_LEVEL_DATA11111" + std::to_string(level);
@@ -392,44 +428,51 @@ std::vector<fs::path> DamagedCopies(const fs::path& dir) {
   return found;
 }
 
+// In either text encoding: the salvage reads text as text.
 TEST_F(SqlitePrefsTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsCopied) {
-  const auto records = WriteManyRecords(dir);
-  const fs::path file = dir / kPrefsFileName;
-  ASSERT_EQ(QuickCheck(file), "ok");
-  const std::string damaged = FlipADamagingBit(file, tmp.path() / "scratch.sqlite", records);
-  // What the damaged file can still give, key by key.
-  std::map<std::string, std::string> readable;
-  for (const auto& [key, value] : records)
-    if (auto v = ReadRaw(tmp.path() / "scratch.sqlite", key)) readable[key] = *v;
+  for (const char* encoding : {"UTF-8", "UTF-16le"}) {
+    SCOPED_TRACE(encoding);
+    TempDir t;
+    const fs::path& tmpPath = t.path();
+    const fs::path dir = tmpPath / "data";
+    const auto records = WriteManyRecords(dir, encoding);
+    const fs::path file = dir / kPrefsFileName;
+    ASSERT_EQ(QuickCheck(file), "ok");
+    const std::string damaged = FlipADamagingBit(file, tmpPath / "scratch.sqlite", records);
+    // What the damaged file can still give, key by key.
+    std::map<std::string, std::string> readable;
+    for (const auto& [key, value] : records)
+      if (auto v = ReadRaw(tmpPath / "scratch.sqlite", key)) readable[key] = *v;
 
-  LogCapture log;
-  auto store = OpenPrefsStore(dir);
-  ASSERT_NE(dynamic_cast<SqlitePrefs*>(store.get()), nullptr) << "a fresh store on disk, not memory";
-  const auto copies = DamagedCopies(dir);
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_TRUE(ReadFile(copies[0]) == damaged) << "the damaged file is moved aside untouched";
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
-  EXPECT_NE(log.Lines()[0].text.find(file.string() + " is damaged"), std::string::npos) << log.Lines()[0].text;
-  EXPECT_NE(log.Lines()[0].text.find(copies[0].string()), std::string::npos) << log.Lines()[0].text;
-  EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos) << "one line";
+    LogCapture log;
+    auto store = OpenPrefsStore(dir);
+    ASSERT_NE(dynamic_cast<SqlitePrefs*>(store.get()), nullptr) << "a fresh store on disk, not memory";
+    const auto copies = DamagedCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0]) == damaged) << "the damaged file is moved aside untouched";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Lines()[0].text.find(file.string() + " is damaged"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find(copies[0].string()), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[0].text.find('\n'), std::string::npos) << "one line";
 
-  for (const auto& [key, value] : readable) EXPECT_EQ(store->GetString(key, "lost"), value) << key;
-  size_t kept = 0;
-  for (const auto& [key, value] : records) kept += store->GetString(key, "") == value;
-  EXPECT_GE(kept, readable.size());
-  EXPECT_GT(kept, records.size() / 2) << "one bad page loses only its own records";
+    for (const auto& [key, value] : readable) EXPECT_EQ(store->GetString(key, "lost"), value) << key;
+    size_t kept = 0;
+    for (const auto& [key, value] : records) kept += store->GetString(key, "") == value;
+    EXPECT_GE(kept, readable.size());
+    EXPECT_GT(kept, records.size() / 2) << "one bad page loses only its own records";
 
-  // The game goes on on the fresh store; the damaged one is never written.
-  store->SetInt("CURRENT_LEVEL11111", 12);
-  store.reset();
-  EXPECT_TRUE(ReadFile(copies[0]) == damaged);
-  EXPECT_EQ(QuickCheck(file), "ok");
-  log.Clear();
-  auto again = OpenPrefsStore(dir);
-  EXPECT_EQ(again->GetInt("CURRENT_LEVEL11111", 0), 12);
-  EXPECT_TRUE(log.Lines().empty()) << "the fresh store is sound";
-  EXPECT_EQ(DamagedCopies(dir).size(), 1u);
+    // The game goes on on the fresh store; the damaged one is never written.
+    store->SetInt("CURRENT_LEVEL11111", 12);
+    store.reset();
+    EXPECT_TRUE(ReadFile(copies[0]) == damaged);
+    EXPECT_EQ(QuickCheck(file), "ok");
+    log.Clear();
+    auto again = OpenPrefsStore(dir);
+    EXPECT_EQ(again->GetInt("CURRENT_LEVEL11111", 0), 12);
+    EXPECT_TRUE(log.Lines().empty()) << "the fresh store is sound";
+    EXPECT_EQ(DamagedCopies(dir).size(), 1u);
+  }
 }
 
 // Damage that appears while the store is open: found by a read, logged once

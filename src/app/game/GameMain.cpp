@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "app/game/GameApp.h"
+#include "app/game/OneLineOnFault.h"
 #include "engine/AdSdk.h"
 #include "engine/Log.h"
 
@@ -68,9 +69,18 @@ long PeakMemoryKb() {
     if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   return -1;
 }
+
+int RunGame(int argc, char** argv);
 }  // namespace
 
+// A fault that escapes the game is one line and exit status 1.
 int main(int argc, char** argv) {
+  InstallOneLineTerminate();
+  return RunWithOneLineOnFault("pathpair", [&] { return RunGame(argc, argv); });
+}
+
+namespace {
+int RunGame(int argc, char** argv) {
   const double mainAt = WallSeconds();
   bool measureStartup = false;
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -146,3 +156,4 @@ int main(int argc, char** argv) {
   }
   return game.Run();
 }
+}  // namespace

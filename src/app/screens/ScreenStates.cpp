@@ -90,6 +90,13 @@ void SomeProgress(GameApp& app, int current) {
   levels->SaveCurrentLevel(current);
 }
 
+// The store reports `problem`, at start or (inPlay) during level 1.
+void StoreTrouble(GameApp& app, StoreProblem problem, bool inPlay) {
+  if (inPlay) StartLevel(app, 1);
+  if (auto* memory = dynamic_cast<MemoryPrefs*>(&Prefs::Store())) memory->problem = problem;
+  Advance(app, 0.5f);
+}
+
 void Pause(GameApp& app) {
   TapPath(app, "Canvas/BoardScene/GamePlayUI/PauseButton");
   Advance(app, 0.5f);
@@ -286,6 +293,21 @@ const std::vector<ScreenState>& ScreenStates() {
        }},
       {"spin_mid", "the lucky wheel two seconds into a free spin", [](GameApp& app) { SpinFor(app, 2.0f); }},
       {"spin_result", "the lucky wheel stopped, with the reward won", [](GameApp& app) { SpinFor(app, 11.0f); }},
+      // What the player is told when progress cannot be kept.
+      {"store_in_use", "started while another game has the same progress open: nothing is saved",
+       [](GameApp& app) { StoreTrouble(app, StoreProblem::InUse, false); }},
+      {"store_read_only", "the saved progress is read-only: read, never written",
+       [](GameApp& app) { StoreTrouble(app, StoreProblem::ReadOnly, false); }},
+      {"store_newer_format", "the saved progress was made by a newer version: left as it is",
+       [](GameApp& app) { StoreTrouble(app, StoreProblem::NewerFormat, false); }},
+      {"store_cannot_open", "the saved progress cannot be opened: a fresh game that saves nothing",
+       [](GameApp& app) { StoreTrouble(app, StoreProblem::NoStore, false); }},
+      {"store_damaged", "the saved progress was found damaged while the game ran",
+       [](GameApp& app) { StoreTrouble(app, StoreProblem::Damaged, false); }},
+      {"store_disk_full", "the disk filled up during level 1: the level paused, and the message over it",
+       [](GameApp& app) { StoreTrouble(app, StoreProblem::DiskFull, true); }},
+      {"store_write_failed", "a save failed (the disk, a store that could not be made again)",
+       [](GameApp& app) { StoreTrouble(app, StoreProblem::WriteFailed, false); }},
       // The simulated ad networks' placeholders (the settings of the `--ads` option).
       {"ad_banner", "home with the test banner at its top position",
        [](GameApp& app) {

@@ -325,15 +325,24 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   Random::InitState(options->seed.value_or(1));
 
-  // The game falls back to a store in memory; a tool run that saves nothing
-  // would report progress it never kept, so it stops here instead.
+  // The game falls back to a store in memory, or reads one it cannot write;
+  // a tool run that saves nothing would report progress it never kept, so it
+  // stops here instead, having written nothing.
   std::string storeError;
-  std::unique_ptr<PrefsStore> store = SqlitePrefs::Open(dataDir, storeError);
-  if (!store) {
+  StoreProblem problem = StoreProblem::NoStore;
+  std::unique_ptr<SqlitePrefs> opened = SqlitePrefs::Open(dataDir, storeError, &problem);
+  if (opened && opened->Problem() != StoreProblem::None) {
+    storeError = "it " + DescribeStoreProblem(opened->Problem()) + "; nothing was played";
+    opened.reset();
+  } else if (!opened && problem == StoreProblem::InUse) {
+    storeError = "it " + DescribeStoreProblem(problem) + "; nothing was played";
+  }
+  if (!opened) {
     err << "pathpair-tool play: cannot use the preference store " << (dataDir / kPrefsFileName).string() << " ("
         << storeError << ")\n";
     return kExitBadInput;
   }
+  std::unique_ptr<PrefsStore> store = std::move(opened);
   auto previousStore = Prefs::Use(std::move(store));
   g_quitRequested = 0;
   auto oldInt = std::signal(SIGINT, OnQuitSignal);
@@ -454,7 +463,8 @@ const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win 
                            "clock never starts) is reported as stuck. Then a summary line, the counts of the\n"
                            "inventory and, with --use-helps, the helps used and bought. SIGINT or SIGTERM\n"
                            "stops it as closing the game would: the level in progress is saved (exit status 130).\n"
-                           "Exit status 2 on a bad option, a data directory whose store cannot be used or a\n"
-                           "level not reached yet; 1 when a level is unavailable or does not end.\n",
+                           "Exit status 2 on a bad option, a data directory whose store cannot be used\n"
+                           "(another game or play has it open, it is read-only, ...) or a level not reached\n"
+                           "yet; 1 when a level is unavailable or does not end.\n",
                            &RunPlay}};
 }  // namespace

@@ -135,6 +135,50 @@ TEST_F(LevelManagerTest, FinishedRecordKeepsTheBestOfEachMember) {
   }
 }
 
+// A store that keeps its text in UTF-16, with records the game wrote: the
+// finished record and the level in progress read back, so a worse replay
+// leaves the best score and stars as they were.
+TEST_F(LevelManagerTest, RecordsOfAUtf16StoreReadBackAndAWorseReplayKeepsTheBest) {
+  TempDir dir;
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / kPrefsFileName).c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA encoding='UTF-16le'; CREATE TABLE t(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_exec(raw, "DROP TABLE t", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+  }
+  {
+    auto before = Prefs::Use(OpenPrefsStore(dir.path()));
+    LevelManager& lm = Create(5);
+    FinishLevelData best;
+    best.level = 3;
+    best.star = 3;
+    best.bestScore = 999;
+    lm.SaveLevelFinishedData(3, best);
+    lm.SaveLevelData(SmallMap(4));
+    scene.DestroyImmediate(manager->sceneObject());
+    Prefs::Use(std::move(before));
+  }
+  auto before = Prefs::Use(OpenPrefsStore(dir.path()));
+  LogCapture log;
+  LevelManager& lm = Create(5);
+  auto cached = lm.GetCacheFinishedData(3);
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(cached->bestScore, 999);
+  auto inProgress = lm.LoadLevelData();
+  ASSERT_TRUE(inProgress);
+  EXPECT_EQ(ToJson(*inProgress), ToJson(SmallMap(4)));
+  FinishLevelData worse;
+  worse.level = 3;
+  worse.star = 1;
+  worse.bestScore = 32;
+  lm.SaveLevelFinishedData(3, worse);
+  EXPECT_EQ(Prefs::GetString(kFinished + "3"), R"({"level":3,"bestScore":999,"star":3})");
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+  scene.DestroyImmediate(manager->sceneObject());
+  Prefs::Use(std::move(before));
+}
+
 TEST_F(LevelManagerTest, RecordIsFiledUnderTheLevelItIsSavedFor) {
   LevelManager& lm = Create(5);
   FinishLevelData won;  // level left at 0 by the caller
