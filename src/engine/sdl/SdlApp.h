@@ -55,6 +55,8 @@ class App {
   // 1 height) and the drawable size whenever it changes.
   std::function<bool(SDL_Keycode key)> onKey;
   std::function<const SceneObject*()> cursorObject;
+  // How far outside its object the cursor's outline stands (canvas units).
+  std::function<float()> cursorMargin;
   std::function<float()> canvasMatch;
   std::function<void(int width, int height)> onResize;
 
