@@ -185,7 +185,7 @@ bool GameApp::BuildScene(std::string& error) {
   cursor_.topButtonAt = [this](Vector3 world) { return app_.TopButtonAtCanvas(world); };
   app_.SetScene(game_->scene.get());
   focus_.topButtonAt = cursor_.topButtonAt;
-  app_.onKey = [this](SDL_Keycode key) { return OnKey(key, (SDL_GetModState() & KMOD_SHIFT) != 0); };
+  app_.onKey = [this](SDL_Keycode key, Uint16 mod) { return OnKey(key, (mod & KMOD_SHIFT) != 0); };
   // The focus ring of the screen in front, else the board's cursor.
   app_.cursorObject = [this]() -> const SceneObject* {
     if (AdSdk::FullscreenShown()) return nullptr;

@@ -306,7 +306,7 @@ void App::HandleEvent(const SDL_Event& e) {
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         forceDraw_ = true;
       } else if (onKey) {
-        onKey(e.key.keysym.sym);
+        onKey(e.key.keysym.sym, e.key.keysym.mod);
       }
       break;
     default:

@@ -50,10 +50,11 @@ class App {
 
   void SetScene(Scene* scene) { scene_ = scene; }
 
-  // Game hooks: a key the backend does not handle itself (true when used),
+  // Game hooks: a key the backend does not handle itself, with its modifier
+  // keys (true when used),
   // the object the keyboard cursor outlines, the canvas fitting (0 width,
   // 1 height) and the drawable size whenever it changes.
-  std::function<bool(SDL_Keycode key)> onKey;
+  std::function<bool(SDL_Keycode key, Uint16 mod)> onKey;
   std::function<const SceneObject*()> cursorObject;
   // How far outside its object the cursor's outline stands (canvas units).
   std::function<float()> cursorMargin;
