@@ -96,6 +96,9 @@ class App {
   void OnPointerMove(float x, float y);
   void OnPointerUp(float x, float y);
   void SetAppPaused(bool paused);
+  // After F11: once the window system has had its moment, the window's real
+  // size wins over the one SDL asked for.
+  void FollowFullscreenToggle();
   bool CreateRenderer(std::string& error);
 
   AssetPaths paths_;
@@ -111,6 +114,7 @@ class App {
   bool forceDraw_ = true;
   bool sdlVideo_ = false;
   uint64_t presented_ = 0;
+  double toggledAt_ = 0;  // when F11 last switched, until the size is settled
 
   // The pointer: what it pressed, where, and whether it became a drag.
   Button* pressed_ = nullptr;
