@@ -197,7 +197,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
       ->Bind(ui, &GamePlayUI::OnClickPause);
 
   ui::Img(scene, "NameChip", hud, "panel_dark", {0, kBoardCentreY - kGridAreaHeight / 2 - 75, 0}, {560, 84}, 40);
-  ui->selectedName = ui::Label(scene, "SelectedName", hud, "Tap a matching pair", {0, kBoardCentreY - kGridAreaHeight / 2 - 75, 0},
+  ui->selectedName = ui::Label(scene, "SelectedName", hud, ui->namePrompt, {0, kBoardCentreY - kGridAreaHeight / 2 - 75, 0},
                                {520, 72}, {46, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false});
   refs.gamePlayUI = ui;
 

@@ -299,7 +299,9 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   videoSpin->Bind(spinUi, &SpinUI::OnVideoSpin);
   spinUi->buttonVideoSpin = videoSpin->sceneObject();
   // Everything stays above the bottom strip, where the banner shows.
-  TextButton(s, "PlayButton", o, "btn_neutral", "Play", {0, -730, 0}, {360, 120}, 56)->Bind(screen, &SpinScreen::OnPlayClick);
+  Button* play = TextButton(s, "PlayButton", o, "btn_neutral", "Play", {0, -730, 0}, {360, 120}, 56);
+  play->Bind(screen, &SpinScreen::OnPlayClick);
+  spinUi->buttonPlay = play->sceneObject();
   IconButton(s, "CloseButton", o, "btn_close", {415, 835, 0}, {110, 110})->Bind(spinUi, &SpinUI::OnClose);
 
   uiManager->spinScreen = screen;

@@ -29,6 +29,9 @@ T* AddManager(Scene& scene, SceneObject* parent, const char* name) {
   return scene.CreateObject(name, parent)->AddComponent<T>();
 }
 
+// The game's store page on the web, opened by "Rate us" where the store's own
+// address cannot be.
+constexpr const char* kStoreWebLink = "https://pathpair.example/store";
 }  // namespace
 
 FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
@@ -36,6 +39,7 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   SceneObject* managers = scene.CreateObject("Managers", parent);
   f.levels = AddManager<LevelManager>(scene, managers, "LevelManager");
   f.game = AddManager<GameManager>(scene, managers, "GameManager");
+  f.game->storeWebLink = kStoreWebLink;
   f.inventory = AddManager<InventoryManager>(scene, managers, "InventoryManager");
   f.inventory->SetConfig(LoadInventoryConfig());
   f.ads = AddManager<AdsManager>(scene, managers, "AdsManager");

@@ -178,8 +178,9 @@ WinScreen* BuildWin(Scene& s, SceneObject* canvas, UiManager* ui) {
 
   TextButton(s, "HomeButton", p, "btn_neutral", "Home", {-300, -545, 0}, {230, 140}, 50)
       ->Bind(win, &WinScreen::OnClickHome);
-  IconTextButton(s, "VideoButton", p, "btn_secondary", "icon_video", "+150", {-30, -545, 0}, {270, 140}, 50)
-      ->Bind(win, &WinScreen::OnClickVideo);
+  win->videoButton =
+      IconTextButton(s, "VideoButton", p, "btn_secondary", "icon_video", "+150", {-30, -545, 0}, {270, 140}, 50);
+  win->videoButton->Bind(win, &WinScreen::OnClickVideo);
   Button* next = TextButton(s, "NextButton", p, "btn_primary", "Next", {270, -545, 0}, {280, 160}, 64);
   next->Bind(win, &WinScreen::OnNextLevelClick);
   win->nextButton = next->sceneObject();

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,17 @@ void Platform::SetRunningPlatform(int code) { gPlatform = code; }
 const std::string& Platform::PackageIdentifier() { return PackageId(); }
 
 void Platform::SetPackageIdentifier(std::string id) { PackageId() = std::move(id); }
+
+bool Platform::CanOpenURL(const std::string& url) {
+  const size_t colon = url.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const int platform = RunningPlatform();
+  if (platform == kAndroidPlatform || platform == kIOSPlatform) return true;
+  if (scheme != "http" && scheme != "https" && scheme != "file") return false;
+  return HasDesktop() && OpenerOnPath();
+}
 
 bool Platform::OpenURL(const std::string& url) {
   if (!HasDesktop() || !OpenerOnPath()) {

@@ -23,4 +23,8 @@ void SetPackageIdentifier(std::string id);
 // no xdg-open on PATH) it only logs "Open URL: " followed by the address.
 // True when an opener was started.
 bool OpenURL(const std::string& url);
+// Whether this platform has something that opens such an address: a phone
+// opens its store's own addresses; a desktop opens web and file addresses
+// when it has an opener.
+bool CanOpenURL(const std::string& url);
 }  // namespace Platform

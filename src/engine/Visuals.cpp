@@ -13,6 +13,16 @@ void Button::Click() {
   call_(target_);
 }
 
+void Button::SetInteractable(bool on) {
+  interactable = on;
+  SceneObject* o = sceneObject();
+  if (!o) return;
+  CanvasGroup* g = o->GetComponent<CanvasGroup>();
+  if (!g && on) return;
+  if (!g) g = o->AddComponent<CanvasGroup>();
+  g->alpha = on ? 1.0f : kDisabledAlpha;
+}
+
 float ScrollView::MaxOffset() const {
   const float view = sceneObject() ? sceneObject()->size.y : 0;
   return contentHeight > view ? contentHeight - view : 0;

@@ -104,6 +104,10 @@ class Button : public Component {
   bool HasHandler() const { return static_cast<bool>(call_); }
   // Whether a tap at this button stops here (see the three-argument Bind).
   bool TakesTaps() const;
+  // Turns the button on or off; off, it is drawn faded (through a
+  // CanvasGroup on its object) and takes no tap.
+  void SetInteractable(bool on);
+  static constexpr float kDisabledAlpha = 0.45f;
   // A tap: does nothing when not interactable or its object is hidden.
   void Click();
   void VisitRefs(RefVisitor& v) override { v("target", target_, true); }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/game/GameApp.h"
+#include "engine/AdSdk.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
@@ -41,11 +42,12 @@ class GameEndToEndTest : public ::testing::Test {
   }
   static void Run(GameApp& app, float seconds) { RunWindowFrames(app, seconds); }
   static void Click(GameApp& app, const SceneObject* o) { ClickInWindow(app, o); }
-  static void Key(GameApp& app, SDL_Keycode key) {
+  static void Key(GameApp& app, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.windowID = SDL_GetWindowID(app.Backend().Window());
     e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
     Run(app, 0.02f);
   }
@@ -204,4 +206,85 @@ TEST_F(GameEndToEndTest, BackAnswersAnOkOnlyMessageBeforeItPauses) {
   Key(*app, SDLK_ESCAPE);
   Run(*app, 0.3f);
   EXPECT_TRUE(g.ui->pausePopup->sceneObject()->activeInHierarchy());
+}
+
+// Keyboard only, from home through two whole levels and their win screens:
+// Tab and Enter on home, the arrows and Enter on the board, Enter on Next.
+// The ring follows the focus, the cursor starts inside each new board.
+TEST_F(GameEndToEndTest, TheKeyboardAlonePlaysFromHomeThroughTwoLevels) {
+  auto app = Start();
+  GameScene& g = app->Game();
+  auto ring = [&] { return app->Backend().cursorObject(); };
+  EXPECT_EQ(ring(), nullptr) << "no ring before a key";
+  Key(*app, SDLK_TAB);
+  EXPECT_EQ(ring(), Named(*app, "HomeScreen", "LevelsButton"));
+  Key(*app, SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(ring(), Named(*app, "HomeScreen", "PlayButton"));
+  // The shop and back, by keys alone.
+  Key(*app, SDLK_DOWN);
+  Key(*app, SDLK_DOWN);
+  Key(*app, SDLK_RIGHT);
+  ASSERT_EQ(ring(), Named(*app, "HomeScreen", "ShopButton"));
+  Key(*app, SDLK_SPACE);
+  Run(*app, 0.3f);
+  ASSERT_TRUE(g.ui->shopScreen->sceneObject()->activeInHierarchy());
+  ASSERT_NE(ring(), nullptr);
+  EXPECT_EQ(app->Focus().Focused()->sceneObject()->GetComponent<Image>()->sprite, "btn_primary");
+  Key(*app, SDLK_ESCAPE);
+  Run(*app, 0.3f);
+  ASSERT_FALSE(g.ui->shopScreen->sceneObject()->activeInHierarchy());
+  EXPECT_EQ(ring(), Named(*app, "HomeScreen", "ShopButton")) << "home keeps its focus under the shop";
+  Key(*app, SDLK_UP);
+  Key(*app, SDLK_UP);
+  Key(*app, SDLK_UP);
+  ASSERT_EQ(ring(), Named(*app, "HomeScreen", "PlayButton"));
+  Key(*app, SDLK_RETURN);
+  Run(*app, 0.5f);
+  ASSERT_TRUE(g.game->IsInGamePlay);
+
+  for (int played = 0; played < 2; ++played) {
+    SCOPED_TRACE("level " + std::to_string(g.game->PlayingLevel));
+    const int level = g.game->PlayingLevel;
+    const int w = g.grid->listNode.front()->mapW, h = g.grid->listNode.front()->mapH;
+    // The first key shows the cursor in the middle of this board.
+    EXPECT_EQ(app->Cursor().Object(), nullptr);
+    Key(*app, SDLK_UP);
+    ASSERT_NE(app->Cursor().Object(), nullptr);
+    EXPECT_EQ(app->Cursor().Col(), (1 + w - 2) / 2);
+    EXPECT_EQ(app->Cursor().Row(), (1 + h - 2) / 2);
+    // Walk to the far corner, so the next board starts from a cursor outside it.
+    for (int i = 0; i < w; ++i) Key(*app, SDLK_RIGHT);
+    for (int i = 0; i < h; ++i) Key(*app, SDLK_UP);
+    for (int pairs = 0; !g.grid->IsFinished() && pairs < 200; ++pairs) {
+      std::vector<Node*> pair = g.grid->GetCoupleCanMatch(false);
+      ASSERT_EQ(pair.size(), 2u);
+      for (Node* n : pair) {
+        const int col = n->col, row = n->row;
+        while (app->Cursor().Col() < col) Key(*app, SDLK_RIGHT);
+        while (app->Cursor().Col() > col) Key(*app, SDLK_LEFT);
+        while (app->Cursor().Row() < row) Key(*app, SDLK_UP);
+        while (app->Cursor().Row() > row) Key(*app, SDLK_DOWN);
+        ASSERT_EQ(app->Cursor().Current(), n);
+        Key(*app, SDLK_RETURN);
+      }
+      Settle(*app);
+    }
+    ASSERT_TRUE(g.grid->IsFinished());
+    // The win screen comes after a moment, with an interstitial that back closes.
+    for (int i = 0; i < 600 && !g.ui->winPopup->sceneObject()->activeInHierarchy(); ++i) {
+      if (AdSdk::FullscreenShown()) Key(*app, SDLK_ESCAPE);
+      Run(*app, 1.0f / 60.0f);
+    }
+    for (int i = 0; i < 600 && AdSdk::FullscreenShown(); ++i) {
+      Key(*app, SDLK_ESCAPE);
+      Run(*app, 0.05f);
+    }
+    ASSERT_TRUE(g.ui->winPopup->sceneObject()->activeInHierarchy());
+    EXPECT_EQ(ring(), Named(*app, "WinPopup", "NextButton")) << "Next holds the focus";
+    Key(*app, SDLK_RETURN);
+    Run(*app, 0.5f);
+    ASSERT_TRUE(g.game->IsInGamePlay);
+    EXPECT_EQ(g.game->PlayingLevel, level + 1);
+    EXPECT_FALSE(g.ui->winPopup->sceneObject()->activeInHierarchy());
+  }
 }

@@ -305,6 +305,73 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseWay{"Sigint", [](Display*, Window, pid_t game) { kill(game, SIGINT); }}),
     [](const ::testing::TestParamInfo<CloseWay>& p) { return std::string(p.param.name); });
 
+void SendKey(Display* d, Window w, KeySym key) {
+  for (int type : {KeyPress, KeyRelease}) {
+    XEvent e{};
+    e.xkey.type = type;
+    e.xkey.display = d;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(d);
+    e.xkey.keycode = XKeysymToKeycode(d, key);
+    e.xkey.same_screen = True;
+    XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    XFlush(d);
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+// F11 on a display without a window manager: nothing grants the fullscreen
+// size, and the game draws for the window as it really is, not a display-
+// sized canvas cut by the old window.
+TEST(XvfbFullscreenTest, F11WithoutAWindowManagerKeepsDrawingForTheRealWindow) {
+  const std::string xvfb = FindOnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualX x;
+  ASSERT_TRUE(x.Start(xvfb)) << "Xvfb did not start";
+  Display* d = x.display();
+  TempDir data;
+  const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", "3", "--ads", "fill=0"},
+                           {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", LeakSuppressions(data)},
+                           data.File("game.log"));
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() { kill(pid, SIGKILL), waitpid(pid, nullptr, 0); }
+  } reaper{game};
+  Window w = 0;
+  for (int i = 0; i < 1000 && !w; ++i) {
+    std::this_thread::sleep_for(20ms);
+    w = FindWindow(d, "Pathpair");
+  }
+  ASSERT_NE(w, 0u) << "no Pathpair window mapped";
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
+  auto steady = [&] {
+    std::vector<uint32_t> last;
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(100ms);
+      std::vector<uint32_t> now = Grab(d, w, a.width, a.height);
+      if (!now.empty() && now == last) return now;
+      last = std::move(now);
+    }
+    return std::vector<uint32_t>();
+  };
+  const std::vector<uint32_t> before = steady();
+  ASSERT_FALSE(before.empty());
+  for (int toggle = 0; toggle < 2; ++toggle) {
+    SCOPED_TRACE(toggle);
+    SendKey(d, w, XK_F11);
+    std::this_thread::sleep_for(1500ms);
+    XWindowAttributes now;
+    ASSERT_TRUE(XGetWindowAttributes(d, w, &now));
+    ASSERT_EQ(now.width, a.width) << "no window manager, no new size";
+    const std::vector<uint32_t> after = steady();
+    ASSERT_EQ(after.size(), before.size());
+    size_t same = 0;
+    for (size_t k = 0; k < after.size(); ++k) same += after[k] == before[k];
+    EXPECT_GT(same, after.size() * 95 / 100) << "the home screen is drawn for another size";
+  }
+}
+
 TEST(NoDisplayTest, TheGameWithoutADisplaySaysSoInOneLineAndExits1) {
   TempDir data;
   const std::string log = data.File("game.log");

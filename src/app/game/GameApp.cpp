@@ -20,6 +20,11 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// The focus ring stands this far outside its button (canvas units).
+constexpr float kFocusRingMargin = 14;
+}  // namespace
+
 void UseInstalledAssetsWhenPresent() {
   const char* env = std::getenv("PATHPAIR_ASSETS");
   if (env && *env) return;
@@ -68,8 +73,16 @@ void BoardCursor::Clamp() {
   row_ = std::clamp(row_, minR, std::max(minR, maxR));
 }
 
+void BoardCursor::FollowBoard() {
+  const int built = game_->grid->boardsBuilt;
+  if (built == board_) return;
+  board_ = built;
+  col_ = row_ = -1;
+  shown_ = false;
+}
+
 Node* BoardCursor::Current() const {
-  if (!Usable() || col_ < 0) return nullptr;
+  if (!Usable() || col_ < 0 || board_ != game_->grid->boardsBuilt) return nullptr;
   for (Node* n : game_->grid->listNode)
     if (n && n->IsAlive() && n->col == col_ && n->row == row_) return n;
   return nullptr;
@@ -86,6 +99,7 @@ bool BoardCursor::OnKey(SDL_Keycode key) {
     shown_ = false;
     return false;
   }
+  FollowBoard();
   int dc = 0, dr = 0;
   switch (key) {
     case SDLK_LEFT: dc = -1; break;
@@ -170,12 +184,36 @@ bool GameApp::BuildScene(std::string& error) {
   cursor_.Attach(game_.get());
   cursor_.topButtonAt = [this](Vector3 world) { return app_.TopButtonAtCanvas(world); };
   app_.SetScene(game_->scene.get());
-  app_.onKey = [this](SDL_Keycode key) {
-    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return OnBackKey();
-    return cursor_.OnKey(key);
+  focus_.topButtonAt = cursor_.topButtonAt;
+  app_.onKey = [this](SDL_Keycode key, Uint16 mod) { return OnKey(key, (mod & KMOD_SHIFT) != 0); };
+  // The focus ring of the screen in front, else the board's cursor.
+  app_.cursorObject = [this]() -> const SceneObject* {
+    if (AdSdk::FullscreenShown()) return nullptr;
+    if (const SceneObject* ring = focus_.Ring()) return ring;
+    return cursor_.Object();
   };
-  app_.cursorObject = [this] { return cursor_.Object(); };
+  app_.cursorMargin = [this] { return focus_.Ring() ? kFocusRingMargin : 0.0f; };
   return true;
+}
+
+bool GameApp::OnKey(SDL_Keycode key, bool shift) {
+  if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return OnBackKey();
+  // A full-screen ad takes no key but back.
+  if (AdSdk::FullscreenShown()) return false;
+  std::optional<FocusKey> f;
+  switch (key) {
+    case SDLK_TAB: f = shift ? FocusKey::Previous : FocusKey::Next; break;
+    case SDLK_LEFT: f = FocusKey::Left; break;
+    case SDLK_RIGHT: f = FocusKey::Right; break;
+    case SDLK_UP: f = FocusKey::Up; break;
+    case SDLK_DOWN: f = FocusKey::Down; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: f = FocusKey::Press; break;
+    default: break;
+  }
+  if (f && focus_.OnKey(*f)) return true;
+  return cursor_.OnKey(key);
 }
 
 Button* FindButton(SceneObject* o, std::string_view name) {

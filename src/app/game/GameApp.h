@@ -15,6 +15,7 @@
 #include "content/GameScene.h"
 #include "engine/Prefs.h"
 #include "engine/sdl/SdlApp.h"
+#include "game/ui/KeyFocus.h"
 
 class Node;
 class CanvasScaler;
@@ -40,9 +41,12 @@ class BoardCursor {
  private:
   bool Usable() const;
   void Clamp();
+  // Starts the cursor in the middle of a board it has not been on yet.
+  void FollowBoard();
   GameScene* game_ = nullptr;
   int col_ = -1, row_ = -1;
   bool shown_ = false;
+  int board_ = -1;  // the board the cursor is on (the grid's count of boards built)
 };
 
 struct GameOptions {
@@ -71,6 +75,10 @@ class GameApp {
   GameScene& Game() { return *game_; }
   sdl::App& Backend() { return app_; }
   BoardCursor& Cursor() { return cursor_; }
+  KeyFocus& Focus() { return focus_; }
+  // A key as the window hands it over: the focus of the screen in front
+  // takes it first, else the board's cursor. True when used.
+  bool OnKey(SDL_Keycode key, bool shift);
   bool Ready() const { return game_ != nullptr; }
 
  private:
@@ -81,6 +89,7 @@ class GameApp {
   sdl::App app_;
   std::unique_ptr<GameScene> game_;
   BoardCursor cursor_;
+  KeyFocus focus_;
   CanvasScaler* scaler_ = nullptr;
 };
 

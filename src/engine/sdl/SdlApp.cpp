@@ -15,6 +15,7 @@
 #include "engine/Visuals.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlTextMetrics.h"
+#include "engine/sdl/SdlWindowSize.h"
 
 namespace sdl {
 
@@ -24,6 +25,8 @@ constexpr double kIdleSeconds = 0.05;  // how often an unchanged scene is looked
 constexpr float kMaxDelta = 0.1f;      // a stall does not jump the clocks
 constexpr float kDragCanvasUnits = 24;  // a press that moves further is a scroll, not a tap
 constexpr float kWheelCanvasUnits = 120;
+// How long a fullscreen switch may take before the window's own size counts.
+constexpr double kToggleGraceSeconds = 0.75;
 
 bool HasGpu() {
   std::error_code ec;
@@ -277,8 +280,9 @@ void App::HandleEvent(const SDL_Event& e) {
         const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         forceDraw_ = true;
+        toggledAt_ = Seconds();
       } else if (onKey) {
-        onKey(e.key.keysym.sym);
+        onKey(e.key.keysym.sym, e.key.keysym.mod);
       }
       break;
     default:
@@ -291,11 +295,34 @@ void App::PumpEvents() {
   while (!quit_ && SDL_PollEvent(&e)) HandleEvent(e);
 }
 
+void App::FollowFullscreenToggle() {
+  int asked = 0, askedH = 0, real = 0, realH = 0;
+  SDL_GetWindowSize(window_, &asked, &askedH);
+  if (!ActualWindowSize(window_, real, realH) || (asked == real && askedH == realH)) {
+    toggledAt_ = 0;
+    return;
+  }
+  if (Seconds() - toggledAt_ < kToggleGraceSeconds) return;  // a window manager may still be at it
+  // Nothing resized the window (a display without a window manager): back to
+  // the windowed state, whose size is the one the window still has, so the
+  // canvas is laid out and drawn for the window as it is.
+  toggledAt_ = 0;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(window_, 0);
+  SDL_GetWindowSize(window_, &asked, &askedH);
+  if (asked != real || askedH != realH) SDL_SetWindowSize(window_, real, realH);
+  forceDraw_ = true;
+  if (onResize) {
+    const Viewport vp = CurrentViewport();
+    onResize(vp.width, vp.height);
+  }
+}
+
 bool App::Frame(float dt) {
   if (!renderer_ || !scene_) return false;
+  if (toggledAt_ > 0 && window_) FollowFullscreenToggle();
   scene_->Tick(std::clamp(dt, 0.0f, kMaxDelta));
   renderer_->SetPressed(pressed_ && !pressedAlive_.expired() ? pressed_->sceneObject() : nullptr);
-  renderer_->SetCursor(cursorObject ? cursorObject() : nullptr);
+  renderer_->SetCursor(cursorObject ? cursorObject() : nullptr, cursorMargin ? cursorMargin() : 0.0f);
   const bool changed = renderer_->Prepare(*scene_, CurrentViewport());
   if (!changed && !forceDraw_) return false;
   renderer_->Draw();

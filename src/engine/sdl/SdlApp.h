@@ -50,11 +50,14 @@ class App {
 
   void SetScene(Scene* scene) { scene_ = scene; }
 
-  // Game hooks: a key the backend does not handle itself (true when used),
+  // Game hooks: a key the backend does not handle itself, with its modifier
+  // keys (true when used),
   // the object the keyboard cursor outlines, the canvas fitting (0 width,
   // 1 height) and the drawable size whenever it changes.
-  std::function<bool(SDL_Keycode key)> onKey;
+  std::function<bool(SDL_Keycode key, Uint16 mod)> onKey;
   std::function<const SceneObject*()> cursorObject;
+  // How far outside its object the cursor's outline stands (canvas units).
+  std::function<float()> cursorMargin;
   std::function<float()> canvasMatch;
   std::function<void(int width, int height)> onResize;
 
@@ -93,6 +96,9 @@ class App {
   void OnPointerMove(float x, float y);
   void OnPointerUp(float x, float y);
   void SetAppPaused(bool paused);
+  // After F11: once the window system has had its moment, the window's real
+  // size wins over the one SDL asked for.
+  void FollowFullscreenToggle();
   bool CreateRenderer(std::string& error);
 
   AssetPaths paths_;
@@ -108,6 +114,7 @@ class App {
   bool forceDraw_ = true;
   bool sdlVideo_ = false;
   uint64_t presented_ = 0;
+  double toggledAt_ = 0;  // when F11 last switched, until the size is settled
 
   // The pointer: what it pressed, where, and whether it became a drag.
   Button* pressed_ = nullptr;

@@ -630,7 +630,8 @@ void SceneRenderer::AddOutline(const SceneObject& o, const Affine& m, const SDL_
   const Placed p = Place(o, m.a, m.b, m.c, m.d, m.tx, m.ty);
   Command c;
   c.kind = Command::Kind::Outline;
-  c.dst = p.rect;
+  const float margin = cursorMargin_ * viewport_.scale;
+  c.dst = {p.rect.x - margin, p.rect.y - margin, p.rect.w + 2 * margin, p.rect.h + 2 * margin};
   c.color = {255, 214, 10, 255};
   c.clip = clip;
   c.outlinePx = std::max(2.0f, 7.0f * viewport_.scale);

@@ -167,8 +167,12 @@ class SceneRenderer {
 
   // A held button is drawn dipped.
   void SetPressed(const SceneObject* object) { pressed_ = object; }
-  // The keyboard cursor: an outline over this object's rectangle.
-  void SetCursor(const SceneObject* object) { cursor_ = object; }
+  // The keyboard cursor: an outline over this object's rectangle, or
+  // around it, `margin` canvas units outside.
+  void SetCursor(const SceneObject* object, float margin = 0) {
+    cursor_ = object;
+    cursorMargin_ = margin;
+  }
 
   FontSet& Fonts() { return fonts_; }
   TextureCache& Textures() { return textures_; }
@@ -226,6 +230,7 @@ class SceneRenderer {
   uint64_t frame_ = 0;
   const SceneObject* pressed_ = nullptr;
   const SceneObject* cursor_ = nullptr;
+  float cursorMargin_ = 0;
 };
 
 }  // namespace sdl

@@ -33,6 +33,7 @@ void GameGridManager::InitMap(const SaveableMap& _saved) {
 }
 
 void GameGridManager::InitMap() {
+  ++boardsBuilt;
   // A move of the old board may still be under way (a replay pressed during
   // the slide, a strike or the settling): it ends here, before its cells go.
   StopAllRoutines();

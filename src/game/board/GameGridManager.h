@@ -47,6 +47,8 @@ class GameGridManager : public Singleton<GameGridManager> {
   int score = 0;
   int matchCount = 0;
   bool isLockInput = false;
+  // Boards built so far: a new level, a replay or a restored board each count.
+  int boardsBuilt = 0;
 
   float NodeScale() const { return nodeScale; }
   GamePlayUI* GameUI() const { return gamePlayUI; }

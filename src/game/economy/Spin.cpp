@@ -160,6 +160,15 @@ void SpinUI::onStart() {
 void SpinUI::UpdateUI() {
   if (buttonFreeSpin) buttonFreeSpin->SetActive(spinCount < freeTime);
   if (buttonVideoSpin) buttonVideoSpin->SetActive(spinCount >= freeTime);
+  // While the wheel turns a video would buy no spin and Play would leave
+  // before the win is seen.
+  shownSpinning_ = spin && spin->Spinning();
+  for (SceneObject* o : {buttonFreeSpin, buttonVideoSpin, buttonPlay})
+    if (Button* b = o ? o->GetComponent<Button>() : nullptr) b->SetInteractable(!shownSpinning_);
+}
+
+void SpinUI::onFrame(float) {
+  if (shownSpinning_ != (spin && spin->Spinning())) UpdateUI();
 }
 
 void SpinUI::OnSpin() {
@@ -175,6 +184,7 @@ void SpinUI::OnSpin() {
 
 void SpinUI::OnVideoSpin() {
   Click();
+  if (spin && spin->Spinning()) return;
   UiManager::Instance()->ShowVideoAds("Watch video to spin", OwnedCallback(this, &SpinUI::OnFinishedVideo), nullptr);
 }
 
@@ -205,9 +215,12 @@ void SpinUI::VisitRefs(RefVisitor& v) {
   v("spin", spin);
   v("buttonFreeSpin", buttonFreeSpin);
   v("buttonVideoSpin", buttonVideoSpin);
+  v("buttonPlay", buttonPlay);
 }
 
 void SpinScreen::OnPlayClick() {
+  if (const SpinUI* controls = sceneObject()->GetComponent<SpinUI>(); controls && controls->spin && controls->spin->Spinning())
+    return;
   GameManager::Instance()->InitLevel(LevelManager::Instance()->GetCurrentLevel(), false);
   UiManager* ui = UiManager::Instance();
   ui->CloseScreen(this);

@@ -107,6 +107,8 @@ class SpinUI : public Component {
   Spin* spin = nullptr;
   SceneObject* buttonFreeSpin = nullptr;
   SceneObject* buttonVideoSpin = nullptr;
+  // The screen's Play: like both spin buttons, faded while the wheel turns.
+  SceneObject* buttonPlay = nullptr;
   int freeTime = 0;
   std::string KeySpinCount = "SpinCount";
   int spinCount = 0;
@@ -119,10 +121,13 @@ class SpinUI : public Component {
   void OnGetGetReward(SpinItem* spin);
 
   void onStart() override;
+  // Notices the wheel coming to a stop.
+  void onFrame(float dt) override;
   void VisitRefs(RefVisitor& v) override;
 
  private:
   int StoredSpinCount() const;
+  bool shownSpinning_ = false;
 };
 
 class SpinScreen : public ScreenBase {

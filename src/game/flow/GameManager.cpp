@@ -131,6 +131,15 @@ void GameManager::Continue() {
   AdsManager::Instance()->HideBanner();
 }
 
-void GameManager::RateGame() { Platform::OpenURL("market://details?id=" + Platform::PackageIdentifier()); }
+void GameManager::RateGame() {
+  const std::string store = "market://details?id=" + Platform::PackageIdentifier();
+  if (Platform::CanOpenURL(store)) {
+    Platform::OpenURL(store);
+    return;
+  }
+  if (!storeWebLink.empty() && Platform::OpenURL(storeWebLink)) return;
+  if (UiManager* ui = UiManager::Instance())
+    ui->ShowConfirmPopup("Rate us", "The store page cannot be opened here.", nullptr, nullptr, false);
+}
 
 void GameManager::VisitRefs(RefVisitor& v) { v("gameGrid", gameGrid); }

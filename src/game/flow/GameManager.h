@@ -3,6 +3,8 @@
 // takes the board's win, loss and skip, advances and saves progress, opens
 // the result, pause and shop screens, and keeps a level in progress across
 // the application being sent to the background or closed.
+#include <string>
+
 #include "engine/Routine.h"
 #include "game/flow/Singleton.h"
 #include "game/ui/ScreenParams.h"
@@ -20,6 +22,9 @@ class GameManager : public Singleton<GameManager> {
   bool GameStated = false;
   int PlayingLevel = 0;
   bool isFirstTry = false;
+  // The store page on the web, for where the store's own address cannot be
+  // opened (a desktop); authored.
+  std::string storeWebLink;
 
   void InitLevel(int _level, bool _forceReset);
   void OnWin(ScreenParams _windata);

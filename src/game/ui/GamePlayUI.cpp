@@ -16,6 +16,7 @@ void GamePlayUI::InitUi(const LevelData& _levelData) {
   if (LevelManager* levels = LevelManager::Instance())
     if (const auto record = levels->LoadLevelFinishedData(_levelData.levelID)) best = record->bestScore;
   if (textHightScore) textHightScore->text = "Best: " + std::to_string(best);
+  if (selectedName) selectedName->text = namePrompt;
   if (starProgress) starProgress->Init(_levelData);
   UpdateLevelText(std::to_string(_levelData.levelID));
 }

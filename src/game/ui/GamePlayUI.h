@@ -19,8 +19,11 @@ class GamePlayUI : public Component {
   Text* score = nullptr;
   Text* selectedName = nullptr;
   Text* textHightScore = nullptr;
+  // What the name line says before a tile of this board is tapped.
+  std::string namePrompt = "Tap a matching pair";
 
-  // Once per board: best score, star bar, level number.
+  // Once per board: best score, star bar, level number, and the name line
+  // back to its prompt (no tile of this board is tapped yet).
   void InitUi(const LevelData& _levelData);
   void UpdateLevelText(const std::string& _level);
   void UpdateScore(int _score);

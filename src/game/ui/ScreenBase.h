@@ -1,6 +1,7 @@
 #pragma once
 // Every screen and popup derives from ScreenBase: open = its object active,
 // closed = inactive. A screen without arguments is opened with no map.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ class Text;
 class ScreenBase : public Component {
  public:
   PP_COMPONENT(ScreenBase)
+  // Which opening through the screen manager this is (its count of openings
+  // at the time); 0 before the first.
+  size_t openSerial = 0;
   virtual void Open(std::optional<ScreenParams> param);
   virtual void Close();
 };

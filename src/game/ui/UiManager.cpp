@@ -14,6 +14,7 @@ void UiManager::OpenScreen(ScreenBase* _screen, std::optional<ScreenParams> _par
   if (listOpened.size() >= kOpenedKept) listOpened.erase(listOpened.begin(), listOpened.begin() + kOpenedKept / 2);
   listOpened.push_back({_screen, _param});
   ++openedCount;
+  _screen->openSerial = openedCount;
   _screen->Open(std::move(_param));
   if (_setOnTop) _screen->sceneObject()->SetAsLastSibling();
 }
@@ -49,16 +50,20 @@ void UiManager::onStart() {
   if (homeScreen) OpenScreen(homeScreen, std::nullopt, true);
 }
 
-bool UiManager::OnBackKey() {
-  // The front screen: the open one drawn last among the manager's screens.
+ScreenBase* UiManager::FrontScreen() const {
   ScreenBase* front = nullptr;
   for (ScreenBase* s : {homeScreen, selectLevelScreen, winPopup, losePopup, pausePopup, settingPopup, popupvideo,
                         spinScreen, shopScreen, static_cast<ScreenBase*>(confirmPopup), howtoplay}) {
-    if (!s || !s->sceneObject()->activeInHierarchy()) continue;
+    if (!s || !s->IsAlive() || !s->sceneObject()->activeInHierarchy()) continue;
     if (!front || (s->sceneObject()->parent() == front->sceneObject()->parent() &&
                    s->sceneObject()->GetSiblingIndex() > front->sceneObject()->GetSiblingIndex()))
       front = s;
   }
+  return front;
+}
+
+bool UiManager::OnBackKey() {
+  ScreenBase* front = FrontScreen();
   if (!front) {
     GameManager* game = GameManager::Instance();
     if (!game || !game->IsInGamePlay) return false;

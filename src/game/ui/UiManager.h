@@ -51,6 +51,9 @@ class UiManager : public Singleton<UiManager> {
   // own close or cancel button would, or the level in play pauses. False
   // when there is nothing to go back from (home, a result screen).
   bool OnBackKey();
+  // The screen or popup in front: the open one drawn last among the
+  // manager's screens; nullptr during play.
+  ScreenBase* FrontScreen() const;
 
   // Opens the home screen, the only screen open at start.
   void onStart() override;

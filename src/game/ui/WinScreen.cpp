@@ -1,5 +1,6 @@
 #include "game/ui/WinScreen.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,10 @@ void WinScreen::Open(std::optional<ScreenParams> param) {
   const int star = IntParam(param, keyStar);
   if (starObj) starObj->SetStar(star);
   ShowResult(param, level, score, bestScore);
+  // The map carries the best before this result; the screen shows it with
+  // this result counted.
+  const int best = std::max(IntParam(param, keyBestScore), IntParam(param, keyScore));
+  SetText(bestScore, std::to_string(best));
 
   InventoryManager* inventory = InventoryManager::Instance();
   const InventoryItemData* coin = inventory ? inventory->GetInventoryData(ITEM_TYPE::COIN) : nullptr;
@@ -125,6 +130,7 @@ void WinScreen::Open(std::optional<ScreenParams> param) {
   }
 
   cangetmorecoin = true;
+  if (videoButton) videoButton->SetInteractable(true);
   LevelManager* levels = LevelManager::Instance();
   if (nextButton) nextButton->SetActive(!(levels && levels->IsMaxLevel(lv)));
   StopAllRoutines();
@@ -158,6 +164,8 @@ void WinScreen::OnClickVideo() {
   Click();
   if (!cangetmorecoin) return;
   cangetmorecoin = false;
+  // Once per opening, whatever comes of it: the button says so.
+  if (videoButton) videoButton->SetInteractable(false);
   if (UiManager* ui = UiManager::Instance())
     ui->ShowVideoAds(
         "Watch video to get more coin",
@@ -171,8 +179,12 @@ void WinScreen::OnClickVideo() {
 
 void WinScreen::OnFinishedVideo(bool _success) {
   if (!_success) return;
-  if (InventoryManager* inventory = InventoryManager::Instance())
-    inventory->UpdateItem(ITEM_TYPE::COIN, coinVideo, false);
+  InventoryManager* inventory = InventoryManager::Instance();
+  if (!inventory) return;
+  inventory->UpdateItem(ITEM_TYPE::COIN, coinVideo, false);
+  // The coin line shows the balance as it now stands and what the video paid.
+  const InventoryItemData* coin = inventory->GetInventoryData(ITEM_TYPE::COIN);
+  SetText(textCoin, std::to_string(coin ? coin->value : 0) + " (+" + std::to_string(coinVideo) + ")");
 }
 
 void WinScreen::OnNextLevelClick() {
@@ -193,6 +205,7 @@ void WinScreen::VisitRefs(RefVisitor& v) {
   v("bestScore", bestScore);
   v("starObj", starObj);
   v("nextButton", nextButton);
+  v("videoButton", videoButton);
   v("textCoin", textCoin);
   v("fairyUnlockGroup", fairyUnlockGroup);
   v("fairyUnlockParent", fairyUnlockParent);

@@ -6,6 +6,7 @@
 #include "game/ui/ScreenBase.h"
 
 class StarObj;
+class Button;
 
 class WinScreen : public ScreenBase {
  public:
@@ -24,6 +25,8 @@ class WinScreen : public ScreenBase {
   Text* bestScore = nullptr;
   StarObj* starObj = nullptr;
   SceneObject* nextButton = nullptr;
+  // The "+150" video offer: faded once the offer of this opening is spent.
+  Button* videoButton = nullptr;
   Text* textCoin = nullptr;
   SceneObject* fairyUnlockGroup = nullptr;
   SceneObject* fairyUnlockParent = nullptr;

@@ -1,6 +1,7 @@
 // The game controller: start and resume, advancing the current level,
 // replays, the win screen's delay, the application hooks, rating.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "game/flow/SavedRecords.h"
+#include "game/ui/ScreenBase.h"
+#include "game/ui/UiManager.h"
 
 namespace {
 
@@ -352,11 +355,58 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST_F(GameManagerTest, RateGameOnlyLogsTheStorePageWithoutADesktop) {
+// A phone opens the store's own address; a desktop, which has nothing for
+// it, the store page on the web; where neither opens, a message says so.
+TEST_F(GameManagerTest, RateGameOpensTheStoreAddressOnAPhoneAndTheWebPageElsewhere) {
   ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
-  LogCapture log;
-  game().RateGame();
-  EXPECT_TRUE(log.Has(LogLevel::Info, "Open URL: market://details?id=" + Platform::PackageIdentifier()));
+  const std::string store = "market://details?id=" + Platform::PackageIdentifier();
+  ASSERT_FALSE(game().storeWebLink.empty());
+  struct Case {
+    int platform;
+    std::string opened;
+    bool message;
+  };
+  for (const Case& c : {Case{Platform::kAndroidPlatform, store, false},
+                        Case{Platform::kDesktopPlatform, game().storeWebLink, true}}) {
+    SCOPED_TRACE(c.platform);
+    Build();
+    Platform::SetRunningPlatform(c.platform);
+    LogCapture log;
+    game().RateGame();
+    Platform::SetRunningPlatform(Platform::kDesktopPlatform);
+    EXPECT_TRUE(log.Has(LogLevel::Info, "Open URL: " + c.opened));
+    EXPECT_EQ(log.Has(LogLevel::Info, "Open URL: " + store), c.opened == store);
+    ConfirmPopup* popup = game_->ui->confirmPopup;
+    EXPECT_EQ(popup->sceneObject()->activeSelf(), c.message);
+    if (c.message) {
+      EXPECT_EQ(popup->textConfirm->text, "The store page cannot be opened here.");
+    }
+  }
+}
+
+TEST(PlatformTest, ADesktopOpensOnlyWebAndFileAddresses) {
+  ScopedEnv display("DISPLAY", ":99"), path("PATH", "/usr/bin:/bin");
+  const bool opener = access("/usr/bin/xdg-open", X_OK) == 0 || access("/bin/xdg-open", X_OK) == 0;
+  struct Case {
+    const char* url;
+    int platform;
+    bool can;
+  };
+  for (const Case& c : {Case{"market://details?id=x", Platform::kDesktopPlatform, false},
+                        Case{"MARKET://details?id=x", Platform::kDesktopPlatform, false},
+                        Case{"https://pathpair.example/store", Platform::kDesktopPlatform, opener},
+                        Case{"HTTP://pathpair.example/", Platform::kDesktopPlatform, opener},
+                        Case{"no address", Platform::kDesktopPlatform, false},
+                        Case{":x", Platform::kDesktopPlatform, false},
+                        Case{"market://details?id=x", Platform::kAndroidPlatform, true},
+                        Case{"market://details?id=x", Platform::kIOSPlatform, true}}) {
+    SCOPED_TRACE(c.url);
+    Platform::SetRunningPlatform(c.platform);
+    EXPECT_EQ(Platform::CanOpenURL(c.url), c.can);
+  }
+  Platform::SetRunningPlatform(Platform::kDesktopPlatform);
+  ScopedEnv none("DISPLAY", nullptr);
+  EXPECT_FALSE(Platform::CanOpenURL("https://pathpair.example/store")) << "no desktop, no opener";
 }
 
 TEST(PlatformTest, OpenURLPassesTheAddressAsOneArgumentWithoutAShell) {

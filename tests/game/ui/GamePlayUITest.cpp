@@ -87,6 +87,23 @@ TEST_F(GamePlayUITest, TileNameNeedsATileWithAPicture) {
   EXPECT_EQ(name->text, "Cherries");
 }
 
+TEST_F(GamePlayUITest, EveryNewBoardStartsTheNameLineOverAtItsPrompt) {
+  Text* name = refs.gamePlayUI->selectedName;
+  const std::string prompt = refs.gamePlayUI->namePrompt;
+  ASSERT_FALSE(prompt.empty());
+  EXPECT_EQ(name->text, prompt);
+  // A tapped tile names its picture; the next board (another level, or the
+  // same one again) starts without a name.
+  for (int board = 0; board < 2; ++board) {
+    SCOPED_TRACE(board);
+    tile->OnClick();
+    ASSERT_EQ(name->text, "Cherries");
+    Restore({"#####", "#...#", "#.a.#", "#...#", "#####"});
+    tile = At(2, 2);
+    EXPECT_EQ(name->text, prompt);
+  }
+}
+
 TEST_F(GamePlayUITest, CoinsFlyToTheTargetWithASineEaseIn) {
   const int before = grid->score;
   tile->CoinFly(7, refs.coinTarget);

@@ -148,19 +148,40 @@ TEST_F(ScreensFlowTest, WinPaysOnceAndShowsTheAmountsOfTheOpening) {
   EXPECT_EQ(win().bestScore->text, "55");
   EXPECT_FALSE(win().fairyUnlockGroup->activeSelf());
 
-  // The video once per opening: a watched one adds 150, the label stays.
+  // The video once per opening: a watched one adds 150 and the coin line
+  // shows the balance it leaves; the button is faded and off from the press.
+  Button* video = Canvas()->Find("WinPopup/Panel/VideoButton")->GetComponent<Button>();
+  EXPECT_TRUE(video->interactable);
   win().OnClickVideo();
   ASSERT_TRUE(Open(ui().popupvideo));
+  EXPECT_FALSE(video->interactable);
+  EXPECT_LT(video->sceneObject()->GetComponent<CanvasGroup>()->alpha, 1.0f);
   EXPECT_EQ(TextAt("PopupVideo/Panel/Text"), "Watch video to get more coin");
   Tap("PopupVideo/Panel/OkButton");
   ads->shown.at(0)(true);
   ads->shown.at(0)(false);
   EXPECT_EQ(Coins(), 685);
-  EXPECT_EQ(win().textCoin->text, "480 (+55)");
+  EXPECT_EQ(win().textCoin->text, "685 (+150)");
   const int clicks = Clicks();
   win().OnClickVideo();
   EXPECT_EQ(Clicks(), clicks + 1);
   EXPECT_FALSE(Open(ui().popupvideo));
+}
+
+TEST_F(ScreensFlowTest, WinShowsTheBestWithThisResultCounted) {
+  struct Case {
+    int score, bestBefore;
+    const char* shown;
+  };
+  for (const Case& c : {Case{40, 0, "40"}, Case{40, 55, "55"}, Case{90, 55, "90"}, Case{0, 0, "0"}}) {
+    SCOPED_TRACE(std::to_string(c.score) + " over " + std::to_string(c.bestBefore));
+    ScreenParams p = WinResult(1, 1, 1, 1);
+    p.Add(WinScreen::keyScore, c.score);
+    p.Add(WinScreen::keyBestScore, c.bestBefore);
+    ui().OpenScreen(ui().winPopup, p, true);
+    EXPECT_EQ(win().bestScore->text, c.shown);
+    EXPECT_EQ(win().score->text, std::to_string(c.score));
+  }
 }
 
 TEST_F(ScreensFlowTest, WinVideoIsUsedUpAlsoByACancelledOffer) {
@@ -170,6 +191,7 @@ TEST_F(ScreensFlowTest, WinVideoIsUsedUpAlsoByACancelledOffer) {
   win().OnClickVideo();
   EXPECT_FALSE(Open(ui().popupvideo));
   ui().OpenScreen(ui().winPopup, WinResult(1, 1, 1, 1), true);
+  EXPECT_TRUE(Canvas()->Find("WinPopup/Panel/VideoButton")->GetComponent<Button>()->interactable);
   win().OnClickVideo();
   EXPECT_TRUE(Open(ui().popupvideo)) << "a new opening offers it again";
 }
@@ -288,5 +310,10 @@ TEST_F(ScreensFlowTest, RateOpensTheStorePage) {
   LogCapture log;
   Tap("HomeScreen/SettingsButton");
   Tap("SettingPopup/Panel/RateButton");
-  EXPECT_TRUE(log.Has(LogLevel::Info, "Open URL: market://details?id=" + Platform::PackageIdentifier()));
+  // A desktop has nothing for the store's own address: the web page is tried,
+  // and, as nothing opens it either, a message says so over the settings.
+  EXPECT_FALSE(log.Has(LogLevel::Info, "Open URL: market://details?id=" + Platform::PackageIdentifier()));
+  EXPECT_TRUE(log.Has(LogLevel::Info, "Open URL: " + game().storeWebLink));
+  EXPECT_TRUE(Open(ui().confirmPopup));
+  EXPECT_TRUE(Open(ui().settingPopup));
 }
