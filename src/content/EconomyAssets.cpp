@@ -115,7 +115,7 @@ void CheckFields(const Json& rec, const std::string& at, const std::vector<Field
       case Kind::Sprite:
         if (!v.is_string()) fault(f.name, "must be a picture id, is " + Describe(v));
         else if (!IsSpriteId(v.get<std::string>()))
-          fault(f.name, "'" + v.get<std::string>().substr(0, kMaxText) + "' is no picture id (a sprite name or emoji:HEX)");
+          fault(f.name, "'" + Printable(v.get<std::string>().substr(0, kMaxText)) + "' is no picture id (a sprite name or emoji:HEX)");
         break;
       case Kind::ItemType: {
         if (!v.is_string()) {
@@ -123,7 +123,7 @@ void CheckFields(const Json& rec, const std::string& at, const std::vector<Field
           break;
         }
         const auto type = ItemTypeFromName(v.get<std::string>());
-        if (!type || *type == ITEM_TYPE::NONE) fault(f.name, "unknown item type '" + v.get<std::string>().substr(0, kMaxText) + "'");
+        if (!type || *type == ITEM_TYPE::NONE) fault(f.name, "unknown item type '" + Printable(v.get<std::string>().substr(0, kMaxText)) + "'");
         break;
       }
       case Kind::Template:
@@ -150,7 +150,7 @@ void CheckRecord(const Json& rec, const std::string& at, const char* what, const
   for (const auto& item : rec.items()) {
     const std::string& key = item.key();
     const bool known = std::any_of(fields.begin(), fields.end(), [&](const Field& f) { return key == f.name; });
-    if (!known) faults.push_back({record, at + (at.empty() ? "" : ".") + key.substr(0, kMaxText) + ": not a field of " + what});
+    if (!known) faults.push_back({record, at + (at.empty() ? "" : ".") + Printable(key.substr(0, kMaxText)) + ": not a field of " + what});
   }
 }
 
@@ -180,7 +180,7 @@ void UnknownTopLevel(const Json& root, std::initializer_list<const char*> known,
                      std::vector<AssetFault>& faults) {
   for (const auto& item : root.items())
     if (const std::string& key = item.key(); std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
-      faults.push_back({-1, key.substr(0, kMaxText) + ": not a field of " + what});
+      faults.push_back({-1, Printable(key.substr(0, kMaxText)) + ": not a field of " + what});
 }
 
 template <class T>
@@ -252,7 +252,7 @@ void CheckCurve(const AnimationCurve& c, std::vector<AssetFault>& faults) {
 }
 
 std::string SkipWarning(const std::string& path, const std::string& list, int index, const std::string& why) {
-  return path + ": " + list + "[" + std::to_string(index) + "] skipped (" + why + ")";
+  return Printable(path) + ": " + list + "[" + std::to_string(index) + "] skipped (" + why + ")";
 }
 
 // One warning per fault of the file as a whole and one per skipped record
@@ -261,7 +261,7 @@ void WarnFaults(const std::string& path, const char* list, const std::vector<Ass
   int last = -1;
   for (const AssetFault& f : faults) {
     if (f.record < 0) {
-      Log::Warning(path + ": " + f.text);
+      Log::Warning(Printable(path) + ": " + f.text);
     } else if (f.record > last) {
       Log::Warning(SkipWarning(path, list, f.record, f.text));
       last = f.record;
@@ -467,7 +467,7 @@ namespace {
 template <class File>
 bool UseOrSay(const File& file, const std::string& path, const char* list, const char* fallback) {
   if (!file.usable) {
-    Log::Error(path + ": " + file.faults.front().text + "; using " + fallback);
+    Log::Error(Printable(path) + ": " + file.faults.front().text + "; using " + fallback);
     return false;
   }
   WarnFaults(path, list, file.faults);
@@ -490,7 +490,7 @@ std::vector<FairyRecord> LoadFairyList(const std::string& path) {
     const FairyRecord& r = file.fairies[i];
     auto same = std::find_if(out.begin(), out.end(), [&](const FairyRecord& o) { return o.data->id == r.data->id; });
     if (same != out.end()) {
-      Log::Warning(SkipWarning(path, "fairyItemDatas", file.fileIndex[i], "id: '" + r.data->id + "' is used twice"));
+      Log::Warning(SkipWarning(path, "fairyItemDatas", file.fileIndex[i], "id: '" + Printable(r.data->id) + "' is used twice"));
       continue;
     }
     out.push_back(r);
@@ -511,7 +511,7 @@ WheelConfig LoadWheelConfig(const std::string& path) {
   if (about("spinSpeed")) w.spinSpeed = fallback.spinSpeed;
   if (about("freeTime")) w.freeTime = fallback.freeTime;
   if (w.slots.empty()) {
-    Log::Warning(path + ": no usable slot; the wheel turns the built-in ones");
+    Log::Warning(Printable(path) + ": no usable slot; the wheel turns the built-in ones");
     w.slots = fallback.slots;
   }
   return w;
@@ -542,10 +542,10 @@ void CheckFairyIds(const FairiesFile& file, const std::string& path, std::vector
     int i = -1, j = -1;
     if (std::sscanf(line.text.c_str(), "error fairy data: same id at %d and %d", &i, &j) == 2 && i >= 0 && j >= 0 &&
         j < static_cast<int>(file.fileIndex.size()) && i < j)
-      lines.push_back(path + ": fairyItemDatas[" + std::to_string(file.fileIndex[j]) + "].id: " + line.text +
+      lines.push_back(Printable(path) + ": fairyItemDatas[" + std::to_string(file.fileIndex[j]) + "].id: " + line.text +
                       "(file records " + std::to_string(file.fileIndex[i]) + " and " + std::to_string(file.fileIndex[j]) + ")");
     else if (line.level == LogLevel::Error)
-      lines.push_back(path + ": " + line.text);
+      lines.push_back(Printable(path) + ": " + line.text);
   }
 }
 }  // namespace
@@ -553,7 +553,7 @@ void CheckFairyIds(const FairiesFile& file, const std::string& path, std::vector
 std::vector<std::string> CheckEconomyFile(const std::string& path, EconomyFileKind kind) {
   std::vector<std::string> lines;
   auto add = [&](const std::vector<AssetFault>& faults) {
-    for (const AssetFault& f : faults) lines.push_back(path + ": " + f.text);
+    for (const AssetFault& f : faults) lines.push_back(Printable(path) + ": " + f.text);
   };
   switch (kind) {
     case EconomyFileKind::Items: add(ReadItemsFile(path).faults); break;

@@ -83,7 +83,7 @@ void CheckLevelJson(const Json& j, std::vector<std::string>& faults) {
   for (const auto& [key, value] : j.items()) {
     bool known = false;
     for (const auto& m : members) known = known || key == m.first;
-    if (!known) faults.push_back(key + ": not a level field");
+    if (!known) faults.push_back(Printable(key) + ": not a level field");
   }
 }
 
@@ -103,7 +103,7 @@ Json ReadJsonFile(const std::string& path, std::vector<std::string>& faults) {
 }
 
 void Prefix(const std::string& file, const std::vector<std::string>& faults, std::vector<std::string>& out) {
-  for (const auto& f : faults) out.push_back(file + ": " + f);
+  for (const auto& f : faults) out.push_back(Printable(file) + ": " + f);
 }
 }  // namespace
 
@@ -247,7 +247,7 @@ bool ReadLevelIndex(const std::string& path, std::vector<std::string>& names, st
     }
     const std::string name = j[i].get<std::string>();
     if (!listed.insert(name).second) {
-      faults.push_back(at + name + " is listed twice");
+      faults.push_back(at + Printable(name) + " is listed twice");
       names.emplace_back();
       continue;
     }
@@ -265,10 +265,10 @@ std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& i
   std::vector<std::shared_ptr<EditableData>> levels;
   std::vector<std::string> names, faults;
   if (!ReadLevelIndex(indexPath, names, faults)) {
-    Log::Error("Level index " + indexPath + ": " + faults.front() + "; no levels loaded");
+    Log::Error("Level index " + Printable(indexPath) + ": " + faults.front() + "; no levels loaded");
     return levels;
   }
-  for (const auto& f : faults) Log::Error("Level index " + indexPath + " " + f);
+  for (const auto& f : faults) Log::Error("Level index " + Printable(indexPath) + " " + f);
   for (size_t i = 0; i < names.size(); ++i) {
     // A level that cannot be read keeps its place, empty, so that every
     // later level keeps its number (and the records stored under it).
@@ -281,7 +281,7 @@ std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& i
       std::string more;
       if (const size_t n = levelFaults.size() - 1; n > 0)
         more = " (and " + std::to_string(n) + " more fault" + (n == 1 ? ")" : "s)");
-      Log::Error("Level file " + path + " (level " + std::to_string(i + 1) + ") is unavailable: " +
+      Log::Error("Level file " + Printable(path) + " (level " + std::to_string(i + 1) + ") is unavailable: " +
                  levelFaults.front() + more);
       continue;
     }

@@ -25,10 +25,10 @@ std::string SpriteFault(const Json& v) {
   const std::string& id = v.get_ref<const std::string&>();
   if (id.size() > kMaxSpriteIdBytes) return "sprite id longer than " + std::to_string(kMaxSpriteIdBytes) + " bytes";
   if (id.rfind("emoji:", 0) == 0) {
-    if (!EmojiCodePoints(id)) return "'" + id + "' is not emoji:HEX[-HEX...] of valid code points";
+    if (const std::string fault = EmojiIdFault(id); !fault.empty()) return "'" + Printable(id) + "' is no emoji picture: " + fault;
     return "";
   }
-  if (!PlainName(id)) return "'" + id + "' is neither emoji:HEX[-HEX...] nor a sprite name";
+  if (!PlainName(id)) return "'" + Printable(id) + "' is neither emoji:HEX[-HEX...] nor a sprite name";
   return "";
 }
 
@@ -65,7 +65,7 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
     return table;
   }
   for (const auto& [key, value] : j.items())
-    if (key != "listRenderData") faults.push_back(key + ": not a picture table field");
+    if (key != "listRenderData") faults.push_back(Printable(key) + ": not a picture table field");
   const auto list = j.find("listRenderData");
   if (list == j.end() || !list->is_array()) {
     faults.push_back("listRenderData: must be a list of pictures");
@@ -87,7 +87,7 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
       continue;
     }
     for (const auto& [key, value] : e.items())
-      if (key != "Name" && key != "listSprite") faults.push_back(at + "." + key + ": not a picture field");
+      if (key != "Name" && key != "listSprite") faults.push_back(at + "." + Printable(key) + ": not a picture field");
     const auto name = e.find("Name");
     if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
       faults.push_back(at + ".Name: must be a non-empty string");
@@ -97,7 +97,7 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
       faults.push_back(at + ".Name: not UTF-8 text");
     } else {
       d.Name = name->get<std::string>();
-      if (!names.insert(d.Name).second) faults.push_back(at + ".Name: '" + d.Name + "' names an earlier picture too");
+      if (!names.insert(d.Name).second) faults.push_back(at + ".Name: '" + Printable(d.Name) + "' names an earlier picture too");
     }
     const auto sprites = e.find("listSprite");
     if (sprites == e.end() || !sprites->is_array() || sprites->empty() || sprites->size() > kMaxPictureSprites) {
@@ -119,7 +119,7 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
 NodeRender LoadPictureTable(const std::string& path) {
   std::vector<std::string> faults;
   NodeRender table = ReadPictureTable(path, faults);
-  for (const auto& f : faults) Log::Error(path + ": " + f);
+  for (const auto& f : faults) Log::Error(Printable(path) + ": " + f);
   return table;
 }
 
@@ -131,6 +131,6 @@ std::vector<std::string> CheckPictureTable(const std::string& path, int needed) 
   if (usable < needed)
     faults.push_back("listRenderData: " + std::to_string(usable) + " pictures, but a level deals " +
                      std::to_string(needed));
-  for (auto& f : faults) f = path + ": " + f;
+  for (auto& f : faults) f = Printable(path) + ": " + f;
   return faults;
 }

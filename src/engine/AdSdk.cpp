@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/OutsideFile.h"
 
 namespace {
 // Starts until the one that fails (tests): 0 never fails.
@@ -406,7 +407,7 @@ bool Number(std::string_view key, std::string_view text, double lo, double hi, d
     auto* p = std::to_chars(range, range + 30, lo).ptr;
     p = std::copy_n(" to ", 4, p);
     p = std::to_chars(p, range + sizeof range, hi).ptr;
-    error = std::string(key) + " must be a number from " + std::string(range, p) + ", got '" + std::string(text) + "'";
+    error = std::string(key) + " must be a number from " + std::string(range, p) + ", got '" + Printable(text) + "'";
     return false;
   }
   out = v;
@@ -431,7 +432,7 @@ bool AdSdk::ParseSettings(std::string_view text, Settings& settings, std::string
     const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
     const size_t eq = item.find('=');
     if (eq == std::string_view::npos || eq == 0) {
-      error = "expected key=value, got '" + std::string(item) + "'";
+      error = "expected key=value, got '" + Printable(item) + "'";
       return false;
     }
     const std::string_view key = item.substr(0, eq);
@@ -456,19 +457,19 @@ bool AdSdk::ParseSettings(std::string_view text, Settings& settings, std::string
       if (ok)
         s.seed = seed;
       else
-        error = "seed must be a whole number from 0 to 4294967295, got '" + std::string(value) + "'";
+        error = "seed must be a whole number from 0 to 4294967295, got '" + Printable(value) + "'";
     } else if (key == "thread") {
       ok = value == "worker" || value == "inline";
       if (ok)
         s.thread = value == "worker" ? ReportThread::Worker : ReportThread::Inline;
       else
-        error = "thread must be worker or inline, got '" + std::string(value) + "'";
+        error = "thread must be worker or inline, got '" + Printable(value) + "'";
     } else if (key == "video") {
       ok = value == "watch" || value == "close" || value == "fail";
       if (ok)
         s.video = value == "watch" ? VideoAction::Watch : value == "close" ? VideoAction::CloseEarly : VideoAction::Fail;
       else
-        error = "video must be watch, close or fail, got '" + std::string(value) + "'";
+        error = "video must be watch, close or fail, got '" + Printable(value) + "'";
     } else {
       error = "unknown key '" + std::string(key) + "' (fill, latency, thread, video, length, close, seed)";
       ok = false;

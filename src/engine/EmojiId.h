@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
-// The code points of an emoji id; nullopt when the id is not one (no prefix,
-// an empty or overlong part, a surrogate, zero, beyond U+10FFFF, more than
-// ten code points).
+// Why an id is no emoji picture ("" when it is one): no prefix, an empty or
+// overlong part, more than ten code points, or a sequence that draws nothing
+// (a joiner, selector, tag or keycap mark without a picture to shape, a
+// control, private-use, surrogate or non-character code point, a plain
+// letter, a code point outside the blocks emoji are drawn from).
+std::string EmojiIdFault(const std::string& spriteId);
+
+// The code points of an emoji id; nullopt when EmojiIdFault finds a fault.
 std::optional<std::vector<uint32_t>> EmojiCodePoints(const std::string& spriteId);
 
 // UTF-8 text of valid code points.

@@ -1,24 +1,11 @@
 #include "engine/Json.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace {
 std::string TooLarge(uint64_t bytes, bool atLeast, size_t limit) {
   return std::string("too large (") + (atLeast ? "more than " : "") + std::to_string(bytes) +
          " bytes; the limit is " + std::to_string(limit) + ")";
-}
-
-const char* FileKind(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a special file";
 }
 
 // True when brackets outside strings nest deeper than maxDepth. Strings are
@@ -55,51 +42,6 @@ std::string QuotedToken(const char* what) {
   return token;
 }
 }  // namespace
-
-bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fault, size_t maxBytes) {
-  // Non-blocking, so that opening a FIFO does not wait for a writer; it is
-  // refused below without a read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    fault = std::string("cannot be read (") + std::strerror(errno) + ")";
-    return false;
-  }
-  struct stat st {};
-  bool ok = false;
-  if (::fstat(fd, &st) != 0) {
-    fault = std::string("cannot be read (") + std::strerror(errno) + ")";
-  } else if (S_ISDIR(st.st_mode)) {
-    fault = "a directory, not a file";
-  } else if (!S_ISREG(st.st_mode)) {
-    fault = std::string("not a regular file (") + FileKind(st.st_mode) + ")";
-  } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-    fault = TooLarge(static_cast<uint64_t>(st.st_size), false, maxBytes);
-  } else {
-    // The file may grow while it is read: the limit holds for what is read.
-    std::string buf;
-    char chunk[65536];
-    ok = true;
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        fault = std::string("cannot be read (") + std::strerror(errno) + ")";
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      buf.append(chunk, static_cast<size_t>(n));
-      if (buf.size() > maxBytes) {
-        fault = TooLarge(maxBytes, true, maxBytes);
-        ok = false;
-        break;
-      }
-    }
-    if (ok) text = std::move(buf);
-  }
-  ::close(fd);
-  return ok;
-}
 
 std::optional<Json> ParseBoundedJson(std::string_view text, std::string& fault, int maxDepth) {
   if (text.size() > kMaxOutsideTextBytes) {

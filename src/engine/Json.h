@@ -19,12 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/OutsideFile.h"
+
 using Json = nlohmann::ordered_json;
 
-// Far above any real text: the largest board (64 x 64 cells) stores about
-// 400 kB, real level files are below 20 kB. The parsed tree takes about 40
-// times the text, so this also bounds the memory a hostile text can take.
-inline constexpr size_t kMaxOutsideTextBytes = 2u << 20;
 // Real records nest three deep. Copying a parsed tree recurses once per
 // level, so a deep one would overflow the stack.
 inline constexpr int kMaxJsonDepth = 64;
@@ -34,14 +32,6 @@ template <class T>
 std::string ToJson(const T& record) {
   return Json(record).dump();
 }
-
-// Reads a file from outside: only a regular file (a directory, a FIFO or a
-// device is refused without being read), at most `maxBytes` (a kind of file
-// known to be small may set a lower bound). On failure returns false with
-// `fault` set to a short phrase ("a directory, not a file", "cannot be read
-// (No such file or directory)", "too large (...)").
-bool ReadOutsideFile(const std::string& path, std::string& text, std::string& fault,
-                     size_t maxBytes = kMaxOutsideTextBytes);
 
 // Parses outside text, refusing before the parser runs what is larger than
 // kMaxOutsideTextBytes or nests deeper than `maxDepth`; every parser failure

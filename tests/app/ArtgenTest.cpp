@@ -151,23 +151,23 @@ TEST(ArtgenTest, EmojiTheFontLacksAreOneFaultEach) {
   TempDir dir;
   const std::string pictures = dir.Write("pictures.json", R"({"listRenderData": [
     {"Name": "Cherries", "listSprite": ["emoji:1F352"]},
-    {"Name": "Private", "listSprite": ["emoji:E000"]},
+    {"Name": "Unassigned", "listSprite": ["emoji:1FAFF"]},
     {"Name": "Fairy", "listSprite": ["emoji:1F9DA-200D-2640-FE0F"]},
-    {"Name": "Coin", "listSprite": ["coin", "emoji:10FFFD"]}
+    {"Name": "Coin", "listSprite": ["coin", "emoji:1FAFE"]}
   ]})");
   const auto [code, out] = RunArtgen("--pictures '" + pictures + "' --emoji-font '" PATHPAIR_EMOJI_FONT "'");
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(out, pictures + ": listRenderData[1].listSprite[0]: emoji:E000 is not in the emoji font " PATHPAIR_EMOJI_FONT "\n" +
-                     pictures + ": listRenderData[3].listSprite[1]: emoji:10FFFD is not in the emoji font " PATHPAIR_EMOJI_FONT "\n");
+  EXPECT_EQ(out, pictures + ": listRenderData[1].listSprite[0]: emoji:1FAFF is not in the emoji font " PATHPAIR_EMOJI_FONT "\n" +
+                     pictures + ": listRenderData[3].listSprite[1]: emoji:1FAFE is not in the emoji font " PATHPAIR_EMOJI_FONT "\n");
   const auto shipped = RunArtgen("--pictures '" + DefaultPictureTablePath() + "' --emoji-font '" PATHPAIR_EMOJI_FONT "'");
   EXPECT_EQ(shipped, (std::pair<int, std::string>{0, ""}));
   // Any other authored file: every emoji id in it, wherever it sits.
   const std::string fairies = dir.Write("fairies.json", R"({"fairyItemDatas": [{"iconSprite": "emoji:1F9DA",
-    "fairyTemplate": {"sprite": "emoji:E001"}}, {"Name": "emoji is a word", "iconSprite": "emoji:12G"}]})");
+    "fairyTemplate": {"sprite": "emoji:1FAFD"}}, {"Name": "emoji is a word", "iconSprite": "emoji:12G"}]})");
   const auto other = RunArtgen("--emoji-in '" + fairies + "' --emoji-font '" PATHPAIR_EMOJI_FONT "'");
   EXPECT_EQ(other.first, 1);
-  EXPECT_EQ(other.second, fairies + ": fairyItemDatas[0].fairyTemplate.sprite: emoji:E001 is not in the emoji font\n" +
-                              fairies + ": fairyItemDatas[1].iconSprite: 'emoji:12G' is not emoji:HEX[-HEX...] of valid code points\n");
+  EXPECT_EQ(other.second, fairies + ": fairyItemDatas[0].fairyTemplate.sprite: emoji:1FAFD is not in the emoji font\n" +
+                              fairies + ": fairyItemDatas[1].iconSprite: 'emoji:12G' is no emoji picture: not emoji:HEX[-HEX...] (parts are joined by '-')\n");
   const auto noFont = RunArtgen("--pictures '" + pictures + "' --emoji-font '" + dir.File("none.ttf") + "'");
   EXPECT_EQ(noFont.first, 1);
   EXPECT_NE(noFont.second.find("cannot open the emoji font"), std::string::npos);

@@ -137,3 +137,24 @@ TEST(Saturate, SumsStopAtTheLimitsAndConversionsClamp) {
   EXPECT_EQ(ClampedInt(-7.9), -7);
 }
 }  // namespace
+
+TEST(Printable, ControlsSeparatorsOverridesAndBadBytesAreEscaped) {
+  const struct {
+    std::string text, printed;
+  } cases[] = {
+      {"plain name.json", "plain name.json"},
+      {"Kirsche \xC3\xA9 \xE6\xA1\x9C \xF0\x9F\x8D\x92", "Kirsche \xC3\xA9 \xE6\xA1\x9C \xF0\x9F\x8D\x92"},
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"del\x7f", "del\\x7f"},
+      {"c1 \xC2\x9B" "2J", "c1 \\u{9b}2J"},
+      {"line\xE2\x80\xA8sep", "line\\u{2028}sep"},
+      {"txt.\xE2\x80\xAEgpj", "txt.\\u{202e}gpj"},
+      {"back\\slash", "back\\\\slash"},
+      {"cut \xE6\xA1", "cut \\xe6\\xa1"},
+      {"overlong \xC0\xAF", "overlong \\xc0\\xaf"},
+      {"surrogate \xED\xA0\x80", "surrogate \\xed\\xa0\\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Printable(c.text), c.printed) << c.printed;
+}

@@ -315,7 +315,7 @@ TEST_F(RendererTest, EmojiAreDrawnInColourAndAMissingGlyphIsReported) {
   if (!std::filesystem::exists(paths.emojiFont)) GTEST_SKIP() << "no colour emoji font";
   LogCapture log;
   AddImage("emoji:1F352", {0, 0, 0}, {800, 800});  // cherries: red
-  AddImage("emoji:E000", {0, 700, 0}, {100, 100});  // private use: no glyph
+  AddImage("emoji:1FAFF", {0, 700, 0}, {100, 100});  // unassigned: no glyph
   ASSERT_TRUE(app->Frame(0));
   int reddish = 0;
   for (int y = 60; y < 130; y += 2)
@@ -324,7 +324,7 @@ TEST_F(RendererTest, EmojiAreDrawnInColourAndAMissingGlyphIsReported) {
       reddish += Red(p) > 150 && Green(p) < 90;
     }
   EXPECT_GT(reddish, 20);
-  EXPECT_TRUE(log.Has(LogLevel::Error, "emoji:E000: the emoji font has no glyph for this picture; the picture is blank"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "emoji:1FAFF: the emoji font has no glyph for this picture; the picture is blank"));
 }
 
 }  // namespace

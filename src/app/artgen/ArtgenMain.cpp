@@ -19,6 +19,7 @@
 #include "app/artgen/Sounds.h"
 #include "app/artgen/Sprites.h"
 #include "content/PictureTable.h"
+#include "engine/OutsideFile.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +86,7 @@ void CheckEmojiStrings(const Json& j, const std::string& at, TTF_Font* font, std
     if (s.rfind("emoji:", 0) != 0) return;
     const auto cps = EmojiCodePoints(s);
     if (!cps)
-      faults.push_back(at + ": '" + s + "' is not emoji:HEX[-HEX...] of valid code points");
+      faults.push_back(at + ": '" + Printable(s) + "' is no emoji picture: " + EmojiIdFault(s));
     else if (!Provided(font, *cps))
       faults.push_back(at + ": " + s + " is not in the emoji font");
   } else if (j.is_array()) {

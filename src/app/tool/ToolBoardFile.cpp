@@ -6,7 +6,7 @@ std::optional<SaveableMap> ReadBoardFile(const std::string& path, std::ostream& 
   std::string text, fault;
   std::optional<SaveableMap> map;
   if (ReadOutsideFile(path, text, fault)) map = ParseBoardMap(text, fault);
-  if (!map) err << path << ": " << fault << "\n";
+  if (!map) err << Printable(path) << ": " << fault << "\n";
   return map;
 }
 

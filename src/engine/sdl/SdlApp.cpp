@@ -14,6 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/Visuals.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlImageFile.h"
 #include "engine/sdl/SdlTextMetrics.h"
 #include "engine/sdl/SdlWindowSize.h"
 
@@ -116,11 +117,9 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
   if (!options.icon.empty()) {
-    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+    if (SDL_Surface* icon = LoadPicture(options.icon.string())) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);
-    } else {
-      ReportAssetOnce(options.icon.string(), std::string("cannot load the window icon (") + IMG_GetError() + ")");
     }
   }
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);

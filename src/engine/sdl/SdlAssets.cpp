@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/OutsideFile.h"
 
 namespace fs = std::filesystem;
 
@@ -55,14 +56,14 @@ fs::path DefaultArtDir() {
 #endif
 }
 
-void ReportAssetOnce(const std::string& file, std::string_view what) {
+void ReportAssetOnce(const std::string& file, std::string_view what, LogLevel level) {
   static std::mutex mutex;
   static std::set<std::string> reported;
   {
     std::lock_guard<std::mutex> lock(mutex);
     if (!reported.insert(file).second) return;
   }
-  Log::Error(file + ": " + std::string(what));
+  Log::Write(level, Printable(file) + ": " + std::string(what));
 }
 
 }  // namespace sdl

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Log.h"
+
 namespace sdl {
 
 struct AssetPaths {
@@ -26,7 +28,8 @@ std::filesystem::path DefaultArtDir();
 // The directory of the running executable (empty when unknown).
 std::filesystem::path ExecutableDir();
 
-// Logs "NAME: WHAT" as an error the first time this file is reported.
-void ReportAssetOnce(const std::string& file, std::string_view what);
+// Logs "NAME: WHAT" (an error unless told) the first time this file is
+// reported; the name is printed escaped (Printable).
+void ReportAssetOnce(const std::string& file, std::string_view what, LogLevel level = LogLevel::Error);
 
 }  // namespace sdl

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/OutsideFile.h"
 
 namespace sdl {
 
@@ -72,10 +73,15 @@ void SdlAudio::SetAppPaused(bool paused) {
 Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
   if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
   const auto file = paths_.Sound(clip);
-  Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+  Mix_Chunk* chunk = nullptr;
+  std::string bytes, fault = "not a sound name";
+  if (!file.empty() && ReadOutsideFile(file.string(), bytes, fault, kMaxSoundFileBytes)) {
+    // Decoded from the bytes read: the file is read once, to its bounded end.
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!chunk) fault = Mix_GetError();
+  }
   if (!chunk)
-    ReportAssetOnce(file.empty() ? clip : file.string(),
-                    std::string("cannot load the sound (") + Mix_GetError() + "); it is not heard");
+    ReportAssetOnce(file.empty() ? clip : file.string(), "cannot load the sound (" + fault + "); it is not heard");
   chunks_[clip] = chunk;
   return chunk;
 }
@@ -104,10 +110,17 @@ void SdlAudio::OnPlay(const SoundPlayer& player) {
   }
   musicClip_ = player.clip;
   const auto file = paths_.Sound(player.clip);
-  music_ = file.empty() ? nullptr : Mix_LoadMUS(file.c_str());
+  std::string fault = "not a sound name";
+  musicBytes_.clear();
+  if (!file.empty() && ReadOutsideFile(file.string(), musicBytes_, fault, kMaxSoundFileBytes)) {
+    // The music streams from the bytes read, which it keeps while it plays.
+    music_ = Mix_LoadMUSType_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())),
+                                MUS_WAV, 1);
+    if (!music_) fault = Mix_GetError();
+  }
   if (!music_) {
     ReportAssetOnce(file.empty() ? player.clip : file.string(),
-                    std::string("cannot load the music (") + Mix_GetError() + "); it is not heard");
+                    "cannot load the music (" + fault + "); it is not heard");
     return;
   }
   Mix_PlayMusic(music_, -1);

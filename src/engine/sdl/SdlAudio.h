@@ -37,6 +37,7 @@ class SdlAudio : public SoundOutput {
   SoundOutput* previous_ = nullptr;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   Mix_Music* music_ = nullptr;
+  std::string musicBytes_;  // what music_ streams from
   std::string musicClip_;
   const SoundPlayer* musicPlayer_ = nullptr;
 };

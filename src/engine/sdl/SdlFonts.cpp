@@ -1,42 +1,92 @@
 #include "engine/sdl/SdlFonts.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/Log.h"
+#include "engine/OutsideFile.h"
 
 namespace sdl {
 
 FontSet::FontSet(AssetPaths paths) : paths_(std::move(paths)) {
   if (TTF_Init() != 0) Log::Error(std::string("cannot start the font renderer: ") + TTF_GetError());
+  faces_[0].file = paths_.roundedFont;
+  faces_[1].file = paths_.sansFont;
+  emoji_.file = paths_.emojiFont;
 }
 
 FontSet::~FontSet() {
-  for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
-  if (emoji_) TTF_CloseFont(emoji_);
+  for (Face* f : {&faces_[0], &faces_[1], &emoji_})
+    if (f->font) TTF_CloseFont(f->font);
   TTF_Quit();
+}
+
+TTF_Font* FontSet::Open(Face& face, int px) {
+  if (face.tried) return face.font;
+  face.tried = true;
+  std::string fault;
+  const int fd = OpenOutsideFile(face.file, fault, kMaxFontFileBytes);
+  FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && !file) {
+    ::close(fd);
+    fault = "cannot be read";
+  }
+  // The stream is the font's from here: closing the font closes the file.
+  SDL_RWops* rw = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+  if (file && !rw) {
+    std::fclose(file);
+    fault = std::string("cannot be read (") + SDL_GetError() + ")";
+  }
+  if (rw) {
+    face.font = TTF_OpenFontRW(rw, 1, px);
+    if (!face.font) fault = std::string("not a usable font (") + TTF_GetError() + ")";
+  }
+  face.px = px;
+  if (!face.font) face.fault = Printable(face.file) + " " + fault;
+  return face.font;
 }
 
 TTF_Font* FontSet::Get(Text::Font font, int px) {
   px = std::clamp(px, 4, 512);
-  const auto key = std::make_pair(static_cast<int>(font), px);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string& file = font == Text::Font::Sans ? paths_.sansFont : paths_.roundedFont;
-  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-  if (!f) ReportAssetOnce(file, std::string("cannot open the font: ") + TTF_GetError() + "; text in it is not drawn");
-  fonts_[key] = f;
-  return f;
+  const int want = font == Text::Font::Sans ? 1 : 0;
+  Face* face = &faces_[want];
+  if (!Open(*face, px)) {
+    Face& other = faces_[1 - want];
+    if (!Open(other, px)) {
+      ReportAssetOnce(face->file, "cannot open the font: " + face->fault + "; text in it is not drawn");
+      return nullptr;
+    }
+    ReportAssetOnce(face->file, "cannot open the font: " + face->fault + "; its text is drawn in " +
+                                    Printable(other.file) + " instead",
+                    LogLevel::Warning);
+    face = &other;
+  }
+  if (face->px != px) {
+    if (TTF_SetFontSize(face->font, px) != 0) {
+      ReportAssetOnce(face->file, std::string("cannot set the font's size: ") + TTF_GetError());
+      return nullptr;
+    }
+    face->px = px;
+  }
+  return face->font;
 }
 
 TTF_Font* FontSet::Emoji() {
-  if (!emojiTried_) {
-    emojiTried_ = true;
-    emoji_ = TTF_OpenFont(paths_.emojiFont.c_str(), kEmojiStrike);
-    if (!emoji_)
-      ReportAssetOnce(paths_.emojiFont, std::string("cannot open the emoji font: ") + TTF_GetError() +
-                                            "; tile pictures are blank");
-  }
-  return emoji_;
+  if (!emoji_.tried && !Open(emoji_, kEmojiStrike))
+    ReportAssetOnce(emoji_.file, "cannot open the emoji font: " + emoji_.fault + "; tile pictures are blank");
+  return emoji_.font;
+}
+
+std::string FontSet::TextFault() {
+  if (Open(faces_[0], 16) || Open(faces_[1], 16)) return "";
+  return faces_[0].fault + "; " + faces_[1].fault;
+}
+
+std::string FontSet::EmojiFault() {
+  Emoji();
+  return emoji_.font ? "" : emoji_.fault;
 }
 
 Vector2 FontSet::Measure(Text::Font font, int px, const std::string& utf8) {

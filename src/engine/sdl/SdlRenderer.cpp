@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/TextMetrics.h"
+#include "engine/sdl/SdlImageFile.h"
 
 namespace sdl {
 
@@ -115,7 +116,7 @@ int ReadSlice(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return 0;
   std::string text, fault;
-  if (!ReadOutsideFile(file.string(), text, fault, 4096)) {
+  if (!ReadOutsideFile(file.string(), text, fault, kMaxSliceFileBytes)) {
     ReportAssetOnce(file.string(), "nine-slice description " + fault + "; drawn stretched");
     return 0;
   }
@@ -191,16 +192,8 @@ SDL_Surface* TextureCache::LoadSurface(const std::string& id, int* slice) {
     ReportAssetOnce(id, "not a sprite name (letters, digits, '_' and '-'); the picture is blank");
     return nullptr;
   }
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) {
-    ReportAssetOnce(file.string(), std::string("cannot load the picture (") + IMG_GetError() + "); drawn blank");
-    return nullptr;
-  }
-  if (s->w > 8192 || s->h > 8192) {
-    SDL_FreeSurface(s);
-    ReportAssetOnce(file.string(), "picture larger than 8192 pixels; drawn blank");
-    return nullptr;
-  }
+  SDL_Surface* s = LoadPicture(file.string());
+  if (!s) return nullptr;
   *slice = ReadSlice(paths_.SpriteSlice(id));
   return ToArgb(s);
 }

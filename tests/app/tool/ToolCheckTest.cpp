@@ -8,6 +8,8 @@
 #include "app/tool/ToolCommand.h"
 #include "content/LevelCatalog.h"
 #include "content/LevelFiles.h"
+#include "content/PictureTable.h"
+#include "engine/Log.h"
 
 namespace {
 struct Result {
@@ -197,4 +199,78 @@ TEST(ToolCheck, PictureTableFaultsAreNamed) {
             0u)
       << r.out;
   EXPECT_NE(r.out.find("\nchecked 0 level files and 1 picture table: 2 faults\n"), std::string::npos) << r.out;
+}
+
+TEST(ToolCheck, PictureIdsThatDrawNothingAreRefusedWithFileAndEntry) {
+  const struct {
+    const char* id;
+    const char* fault;
+  } cases[] = {
+      {"emoji:FE0F", "U+FE0F shapes a picture but is none (nothing before it)"},
+      {"emoji:FE0E", "U+FE0E shapes a picture but is none (nothing before it)"},
+      {"emoji:200D", "U+200D shapes a picture but is none (nothing before it)"},
+      {"emoji:1F352-200D", "U+200D ends the sequence with nothing to join"},
+      {"emoji:1F9DA-200D-FE0F", "U+FE0F shapes a picture but is none (after a joiner)"},
+      {"emoji:20E3", "U+20E3 shapes a picture but is none (nothing before it)"},
+      {"emoji:1F3FB", "U+1F3FB shapes a picture but is none (nothing before it)"},
+      {"emoji:E0067", "U+E0067 shapes a picture but is none (nothing before it)"},
+      {"emoji:A", "U+000A is a control character, no picture"},
+      {"emoji:41", "U+0041 has no emoji picture"},
+      {"emoji:31", "a digit, '#' or '*' without the keycap mark U+20E3 is a plain character"},
+      {"emoji:1F352-20E3", "U+20E3 (a keycap mark) follows no digit, '#' or '*'"},
+      {"emoji:E000", "U+E000 is a private-use code point, no picture"},
+      {"emoji:F0000", "U+F0000 is a private-use code point, no picture"},
+      {"emoji:10FFFF", "U+10FFFF is a private-use code point, no picture"},
+      {"emoji:FFFF", "U+FFFF is a non-character, no picture"},
+      {"emoji:FDD0", "U+FDD0 is a non-character, no picture"},
+      {"emoji:D83D", "U+D83D is a surrogate, not a character, no picture"},
+      {"emoji:9F", "U+009F is a control character, no picture"},
+      {"emoji:1F352-41", "U+0041 is no part of an emoji sequence"},
+      {"emoji:4E00", "U+4E00 has no emoji picture"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string pictures = dir.Write("pictures.json", std::string(R"({"listRenderData": [
+      {"Name": "Cherries", "listSprite": ["emoji:1F352"]}, {"Name": "Blank", "listSprite": [")") + c.id + R"("]}]})");
+    const Result r = Check({pictures});
+    EXPECT_EQ(r.code, 1) << c.id;
+    EXPECT_EQ(r.out.rfind(pictures + ": listRenderData[1].listSprite[0]: '" + c.id + "' is no emoji picture: " +
+                              c.fault + "\n",
+                          0),
+              0u)
+        << r.out;
+    // The game's loader leaves the entry out as a blank placeholder, with the same line.
+    LogCapture log;
+    const NodeRender table = LoadPictureTable(pictures);
+    ASSERT_EQ(table.listRenderData.size(), 2u) << c.id;
+    EXPECT_EQ(table.listRenderData[1].NormalSprite(), "") << c.id;
+    EXPECT_TRUE(log.Has(LogLevel::Error, pictures + ": listRenderData[1].listSprite[0]: '" + c.id +
+                                             "' is no emoji picture: " + c.fault))
+        << c.id;
+  }
+  // What the shipped art uses stays a picture: sequences, skin tones, keycaps, flags.
+  for (const char* id : {"emoji:1F9DA-1F3FB-200D-2640-FE0F", "emoji:2B50", "emoji:23-FE0F-20E3",
+                         "emoji:1F1EB-1F1F7", "emoji:1F3F4-E0067-E0062-E0065-E006E-E0067-E007F", "emoji:2764-FE0F"})
+    EXPECT_EQ(EmojiIdFault(id), "") << id;
+}
+
+TEST(ToolCheck, OutsideTextIsPrintedEscapedOnOneLine) {
+  TempDir dir;
+  Json level = SmallLevel();
+  level["bad\nname: forged line"] = 1;
+  level["\x1b[2J"] = 2;
+  const std::string file = dir.Write("level.json", level.dump());
+  const Result r = Check({file});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, file + ": bad\\nname: forged line: not a level field\n" + file +
+                       ": \\x1b[2J: not a level field\nchecked 1 level file: 2 faults\n");
+  // The same names in a picture table, and in the game's log.
+  const std::string pictures = dir.Write("pictures.json", R"({"listRenderData": [
+    {"Name": "Cherries", "listSprite": ["emoji:1F352"], "a\nb": 1}, {"Name": "Lemon", "listSprite": ["emoji:1F34B"]}],
+    "\u001b[2J": 0})");
+  LogCapture log;
+  LoadPictureTable(pictures);
+  EXPECT_EQ(log.Lines(), (std::vector<LogCapture::Line>{
+                             {LogLevel::Error, pictures + ": \\x1b[2J: not a picture table field"},
+                             {LogLevel::Error, pictures + ": listRenderData[0].a\\nb: not a picture field"}}));
 }

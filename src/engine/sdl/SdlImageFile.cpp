@@ -1,0 +1,180 @@
+#include "engine/sdl/SdlImageFile.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "engine/OutsideFile.h"
+#include "engine/sdl/SdlAssets.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// What the decoder sees: the bytes, how far it has read, and what it said.
+struct Reader {
+  const unsigned char* data = nullptr;
+  size_t size = 0, at = 0;
+  char error[160] = {};
+  char firstWarning[160] = {};
+  unsigned warnings = 0;
+};
+
+void OnRead(png_structp png, png_bytep out, size_t length) {
+  auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+  if (length > r->size - r->at) {
+    // A chunk whose length runs past the end: the load ends here.
+    png_error(png, "the file ends inside a chunk");
+  }
+  std::memcpy(out, r->data + r->at, length);
+  r->at += length;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+  auto* r = static_cast<Reader*>(png_get_error_ptr(png));
+  std::snprintf(r->error, sizeof r->error, "%s", message ? message : "damaged");
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp png, png_const_charp message) {
+  auto* r = static_cast<Reader*>(png_get_error_ptr(png));
+  if (r->warnings++ == 0) std::snprintf(r->firstWarning, sizeof r->firstWarning, "%s", message ? message : "");
+}
+
+// Strips what cannot be printed from the decoder's own words (they may quote
+// a chunk name from the file).
+std::string Plain(const char* message) {
+  std::string s;
+  for (const char* c = message; *c; ++c) s += (*c >= 0x20 && *c < 0x7f) ? *c : '?';
+  return s;
+}
+
+// Walks the chunks: each must end inside the file. "" when they do, up to
+// the end chunk or the end of the file.
+std::string ChunkPastTheEnd(const unsigned char* p, size_t size) {
+  size_t at = 8;
+  while (size - at >= 8) {
+    const uint32_t length = BigEndian32(p + at);
+    if (length > 0x7fffffffu || length > size - at - 8 || size - at - 8 - length < 4) {
+      const std::string type(reinterpret_cast<const char*>(p + at + 4), 4);
+      return "the file ends inside a chunk (" + Plain(type.c_str()) + " at byte " + std::to_string(at) +
+             " claims " + std::to_string(length) + " bytes)";
+    }
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) return "";
+    at += 12 + size_t{length};
+  }
+  return "";
+}
+
+// The decode itself, between setjmp and the decoder's longjmp: nothing here
+// owns anything that a jump would skip (the rows and the surface belong to
+// the caller).
+bool Decode(png_structp png, png_infop info, Reader& reader, SDL_Surface** out, std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &reader, OnRead);
+  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  // Text and other side chunks are not used: bound what the decoder keeps.
+  png_set_chunk_cache_max(png, 64);
+  png_set_chunk_malloc_max(png, 8u << 20);
+  png_read_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, colour = 0, interlace = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+  if (depth == 16) png_set_strip_16(png);
+  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_set_bgr(png);  // B, G, R, A in memory
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row layout");
+  *out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_BGRA32);
+  if (!*out) png_error(png, "no memory for the pixels");
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = static_cast<png_bytep>((*out)->pixels) + y * (*out)->pitch;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+PictureLoad DecodePng(std::string_view bytes) {
+  PictureLoad result;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  // Signature, then the header chunk: length 13, "IHDR", width, height, ...
+  if (bytes.size() < 8 || std::memcmp(p, kSignature, 8) != 0) {
+    result.fault = "not a PNG file";
+    return result;
+  }
+  if (bytes.size() < 8 + 8 + 13 + 4 || BigEndian32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
+    result.fault = "a damaged PNG file (no header)";
+    return result;
+  }
+  const uint32_t w = BigEndian32(p + 16), h = BigEndian32(p + 20);
+  if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+      uint64_t{w} * h > kMaxPicturePixels) {
+    result.fault = "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels (the limit is " +
+                   std::to_string(kMaxPictureSide) + " a side and " + std::to_string(kMaxPicturePixels) +
+                   " pixels)";
+    return result;
+  }
+  if (const std::string past = ChunkPastTheEnd(p, bytes.size()); !past.empty()) {
+    result.fault = "a damaged PNG file (" + past + ")";
+    return result;
+  }
+  Reader reader;
+  reader.data = p;
+  reader.size = bytes.size();
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, OnError, OnWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    result.fault = "cannot start the PNG decoder";
+    return result;
+  }
+  SDL_Surface* surface = nullptr;
+  std::vector<png_bytep> rows;
+  rows.reserve(h);
+  const bool ok = Decode(png, info, reader, &surface, rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) {
+    if (surface) SDL_FreeSurface(surface);
+    result.fault = "a damaged PNG file (" + Plain(reader.error) + ")";
+  } else {
+    result.surface = surface;
+  }
+  if (reader.warnings > 0)
+    result.warnings = std::to_string(reader.warnings) + " decoder warning" + (reader.warnings == 1 ? "" : "s") +
+                      ", the first: " + Plain(reader.firstWarning);
+  return result;
+}
+
+PictureLoad LoadPngFile(const std::string& path) {
+  std::string bytes;
+  PictureLoad result;
+  if (!ReadOutsideFile(path, bytes, result.fault, kMaxSpriteFileBytes)) return result;
+  return DecodePng(bytes);
+}
+
+SDL_Surface* LoadPicture(const std::string& path) {
+  PictureLoad picture = LoadPngFile(path);
+  if (!picture.surface)
+    ReportAssetOnce(path, "cannot load the picture (" + picture.fault +
+                              (picture.warnings.empty() ? "" : "; " + picture.warnings) + "); drawn blank");
+  else if (!picture.warnings.empty())
+    ReportAssetOnce(path, picture.warnings, LogLevel::Warning);
+  return picture.surface;
+}
+
+}  // namespace sdl
