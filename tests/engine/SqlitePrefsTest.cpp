@@ -551,3 +551,135 @@ TEST(ResolveDataDir, OverrideThenXdgThenHome) {
 }
 
 }  // namespace
+
+namespace {
+// A store closed cleanly, then given commits that only its log holds (the
+// writer closes without folding them in), then one bit of damage in the
+// file that the log does not cover.
+struct DamagedWithLog {
+  std::map<std::string, std::string> records;  // in the file
+  std::map<std::string, std::string> logOnly;  // only in the log
+  std::string file, log;                       // their bytes once damaged
+};
+
+DamagedWithLog DamageAStoreWhoseLogHoldsCommits(const fs::path& dir, const fs::path& scratch) {
+  DamagedWithLog d;
+  d.records = WriteManyRecords(dir);
+  const fs::path file = dir / kPrefsFileName;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  for (int i = 1; i <= 3; ++i) {
+    const std::string key = "WAL_ONLY_" + std::to_string(i), value = "commit " + std::to_string(i);
+    const std::string sql = "INSERT OR REPLACE INTO prefs(key, value) VALUES('" + key + "', '" + value + "')";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    d.logOnly[key] = value;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+  d.log = ReadFile(file.string() + "-wal");
+  EXPECT_FALSE(d.log.empty()) << "the commits stay in the log";
+  // The damage must show through the log: try each flip on a copy of both.
+  const std::string good = ReadFile(file);
+  for (size_t p = 1; p * 4096 < good.size(); ++p)
+    for (size_t at = p * 4096; at < p * 4096 + 24; ++at)
+      for (int bit = 0; bit < 8; ++bit) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ (1 << bit));
+        { std::ofstream(scratch, std::ios::binary | std::ios::trunc) << bad; }
+        { std::ofstream(scratch.string() + "-wal", std::ios::binary | std::ios::trunc) << d.log; }
+        fs::remove(scratch.string() + "-shm");
+        const bool damaged = QuickCheck(scratch) != "ok";
+        const bool logReadable = CountReadable(scratch, d.logOnly) == d.logOnly.size();
+        const size_t readable = CountReadable(scratch, d.records);
+        if (!damaged || !logReadable || readable <= d.records.size() / 2) continue;
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << bad; }
+        fs::remove(file.string() + "-shm");
+        d.file = bad;
+        return d;
+      }
+  ADD_FAILURE() << "no bit flip damages the store";
+  return d;
+}
+}  // namespace
+
+// The damaged file goes aside with its log, neither of them changed: the
+// commits only the log holds are not lost with it.
+TEST_F(SqlitePrefsTest, AStoreDamagedWhileItsLogHoldsCommitsGoesAsideWithItsLog) {
+  const DamagedWithLog d = DamageAStoreWhoseLogHoldsCommits(dir, tmp.path() / "scratch.sqlite");
+  ASSERT_FALSE(d.file.empty());
+  LogCapture log;
+  auto store = OpenPrefsStore(dir);
+  ASSERT_NE(dynamic_cast<SqlitePrefs*>(store.get()), nullptr);
+  const auto copies = DamagedCopies(dir);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(ReadFile(copies[0]) == d.file) << "the file keeps its bytes";
+  ASSERT_TRUE(fs::exists(copies[0].string() + "-wal")) << "its log goes with it, under SQLite's name for it";
+  EXPECT_TRUE(ReadFile(copies[0].string() + "-wal") == d.log) << "the log keeps its bytes";
+  for (const auto& [key, value] : d.logOnly) EXPECT_EQ(store->GetString(key, "lost"), value) << key;
+}
+
+// Opened on its own later (to look into it, or to recover more by hand),
+// the copy still gives the commits that were only in its log.
+TEST_F(SqlitePrefsTest, TheCopyMovedAsideStillGivesTheCommitsOnlyItsLogHeld) {
+  const DamagedWithLog d = DamageAStoreWhoseLogHoldsCommits(dir, tmp.path() / "scratch.sqlite");
+  ASSERT_FALSE(d.file.empty());
+  LogCapture log;
+  { OpenPrefsStore(dir)->SetInt("CURRENT_LEVEL11111", 4); }
+  const auto copies = DamagedCopies(dir);
+  ASSERT_EQ(copies.size(), 1u);
+  const fs::path alone = tmp.path() / "alone";
+  fs::create_directories(alone);
+  fs::copy_file(copies[0], alone / "copy.sqlite");
+  if (fs::exists(copies[0].string() + "-wal")) fs::copy_file(copies[0].string() + "-wal", alone / "copy.sqlite-wal");
+  for (const auto& [key, value] : d.logOnly) EXPECT_EQ(ReadRaw(alone / "copy.sqlite", key), value) << key;
+  // And in place, beside the fresh store.
+  for (const auto& [key, value] : d.logOnly) EXPECT_EQ(ReadRaw(copies[0], key), value) << key;
+}
+
+// A damaged page in the middle stops a read in key order there; the records
+// after it, read from the other end, still reach the fresh store.
+TEST_F(SqlitePrefsTest, RecordsAfterADamagedMiddlePageReachTheFreshStore) {
+  const auto records = WriteManyRecords(dir);
+  const fs::path file = dir / kPrefsFileName;
+  const fs::path scratch = tmp.path() / "scratch.sqlite";
+  const std::string good = ReadFile(file);
+  // The first flip whose ordered read stops before records that can still
+  // be read one by one.
+  std::map<std::string, std::string> after;
+  for (size_t p = 1; after.empty() && p * 4096 < good.size(); ++p)
+    for (size_t at = p * 4096; after.empty() && at < p * 4096 + 24; ++at)
+      for (int bit = 0; after.empty() && bit < 8; ++bit) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ (1 << bit));
+        { std::ofstream(scratch, std::ios::binary | std::ios::trunc) << bad; }
+        if (QuickCheck(scratch) == "ok") continue;
+        std::string last;
+        bool stopped = false;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+          sqlite3_stmt* st = nullptr;
+          if (sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) last = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            stopped = rc != SQLITE_DONE;
+          }
+          sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        if (!stopped || last.empty()) continue;
+        for (const auto& [key, value] : records)
+          if (key > last)
+            if (auto v = ReadRaw(scratch, key); v && *v == value) after[key] = value;
+        if (after.size() < 10) {
+          after.clear();
+          continue;
+        }
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << bad; }
+      }
+  ASSERT_FALSE(after.empty()) << "no bit flip stops the ordered read in the middle";
+  LogCapture log;
+  auto store = OpenPrefsStore(dir);
+  ASSERT_EQ(DamagedCopies(dir).size(), 1u);
+  for (const auto& [key, value] : after) EXPECT_EQ(store->GetString(key, "lost"), value) << key;
+}

@@ -155,6 +155,56 @@ TEST_F(InputTest, AHeldButtonDipsUntilReleased) {
   EXPECT_EQ(taps, 1);
 }
 
+// A press that turns into a drag is a scroll: the button it began on is drawn
+// unpressed from then on, while the pointer is still held over it.
+TEST_F(InputTest, AButtonPressedThenDraggedAsAScrollIsDrawnUnpressed) {
+  int taps = 0;
+  AddButton("Big", {0, 0, 0}, {1000, 1000}, &taps);
+  auto edge = [&] {
+    const sdl::Viewport vp = app->CurrentViewport();
+    return Red(PixelAt(*app, static_cast<int>(vp.ToPixels({485, 0, 0}).x), vp.height / 2));
+  };
+  app->Frame(0);
+  Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+  app->Frame(0.016f);
+  ASSERT_EQ(edge(), 0) << "held: dipped";
+  Mouse(SDL_MOUSEMOTION, 0, 60);
+  Mouse(SDL_MOUSEMOTION, 0, 120);
+  EXPECT_TRUE(app->Frame(0.016f)) << "the change is drawn";
+  EXPECT_EQ(edge(), 255) << "dragged: drawn as it stands";
+  Mouse(SDL_MOUSEBUTTONUP, 0, 120);
+  app->Frame(0.016f);
+  EXPECT_EQ(edge(), 255);
+  EXPECT_EQ(taps, 0);
+}
+
+// An unchanged scene is not drawn again, but the window asks for its pixels
+// back when it is exposed or restored: exactly one frame is presented for
+// that, and the frame after it presents nothing.
+TEST_F(InputTest, AnExposeOrRestoreOfAnUnchangedScenePresentsExactlyOneFrame) {
+  int taps = 0;
+  AddButton("Big", {0, 0, 0}, {600, 600}, &taps);
+  const struct {
+    const char* what;
+    std::vector<Uint8> events;
+  } cases[] = {
+      {"exposed", {SDL_WINDOWEVENT_EXPOSED}},
+      {"restored after being minimised", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}},
+      {"the focus back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) app->Frame(0.016f);
+    const uint64_t before = app->PresentedFrames();
+    EXPECT_FALSE(app->Frame(0.016f)) << "unchanged: nothing presented";
+    for (Uint8 e : c.events) Window(e);
+    EXPECT_TRUE(app->Frame(0.016f));
+    EXPECT_EQ(app->PresentedFrames(), before + 1);
+    EXPECT_FALSE(app->Frame(0.016f));
+    EXPECT_EQ(app->PresentedFrames(), before + 1);
+  }
+}
+
 TEST_F(InputTest, DragsAndTheWheelScrollTheListUnderThePointerWithoutTapping) {
   SceneObject* view = scene.CreateObject("List");
   view->size = {800, 1000};

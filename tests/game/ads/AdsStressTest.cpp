@@ -77,3 +77,31 @@ TEST_F(AdsStressTest, WorkerReportsWhileFramesRunGrantEveryRewardOnce) {
   }
   EXPECT_EQ(ads().showBanner, AdSdk::Screen().bannerVisible) << "what the game believes is what is on screen";
 }
+
+// The game asks every frame whether the second SDK has a video ready, while
+// that SDK's worker loads its placements again after each video: the answer
+// is read under the SDK's own lock (the ThreadSanitizer build checks it), and
+// every video the game was told is ready plays to its outcome.
+TEST_F(AdsStressTest, AskingEveryFrameWhetherAVideoIsReadyWhileTheWorkerLoads) {
+  Restart({.latency = 0.001, .thread = AdSdk::ReportThread::Worker, .videoSeconds = 0.002});
+  rewardAds().useVideoAdsService = true;
+  int readyFrames = 0, shown = 0, outcomes = 0;
+  for (int frame = 0; frame < 6000 && shown < 60; ++frame) {
+    Tick(1.0f / 60);
+    const bool ready = videoAds().IsRewardAdLoaded();
+    if (!ready) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+      continue;
+    }
+    ++readyFrames;
+    // Every other ready frame starts the video, so the worker loads the
+    // placement again while the frames go on asking.
+    if (readyFrames % 2 == 0 && AdSdk::Screen().fullscreen == AdSdk::FullscreenKind::None) {
+      ++shown;
+      rewardAds().ShowRewardAd([&](bool) { ++outcomes; });
+    }
+  }
+  ASSERT_TRUE(FramesUntil([&] { return outcomes == shown; }));
+  EXPECT_GE(shown, 60) << "the worker kept the placement loading and loaded";
+  EXPECT_EQ(AdSdk::Stats().videosFinished, shown);
+}

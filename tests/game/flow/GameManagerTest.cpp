@@ -17,6 +17,7 @@
 #include "game/flow/SavedRecords.h"
 #include "game/ui/ScreenBase.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/WinScreen.h"
 
 namespace {
 
@@ -139,6 +140,27 @@ TEST_F(GameManagerTest, WinAdvancesTheCurrentLevelAndOpensTheWinScreenLater) {
   EXPECT_EQ(game().currentLevel, 1);
   ASSERT_FALSE(ui().listOpened.empty());
   EXPECT_EQ(ui().listOpened.back().screen, ui().winPopup);
+}
+
+// The first win of level 1 of three: the win screen's Next starts level 2
+// (the new current level), not level 1 again.
+TEST_F(GameManagerTest, NextAfterTheFirstWinOfLevelOneStartsLevelTwo) {
+  ASSERT_EQ(levels().LevelCount(), 3);
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  PlayOneMatch();  // the last pair
+  Tick(1.6f);
+  ASSERT_TRUE(ui().winPopup->sceneObject()->activeSelf());
+  auto* win = static_cast<WinScreen*>(ui().winPopup);
+  ASSERT_NE(win->nextButton, nullptr);
+  Button* next = win->nextButton->GetComponent<Button>();
+  ASSERT_NE(next, nullptr);
+  next->Click();
+  EXPECT_TRUE(game().IsInGamePlay);
+  EXPECT_EQ(game().PlayingLevel, 2);
+  EXPECT_FALSE(game().isReplayLevel);
+  EXPECT_EQ(grid().mapData.levelID, 2);
+  EXPECT_FALSE(ui().winPopup->sceneObject()->activeSelf());
 }
 
 TEST_F(GameManagerTest, WinScreenOpensOneAndAHalfSecondsAfterTheWin) {
