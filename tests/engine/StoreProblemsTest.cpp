@@ -439,5 +439,15 @@ TEST(StoreProblems, AFullDiskKeepsTheSessionAndWritesItOnceThereIsRoom) {
   EXPECT_EQ(RawValue(file, kLevel), "5");
   EXPECT_EQ(RawValue(file, "CURRENT_LEVEL_DATA11111"), R"({"levelID":4})");
   EXPECT_EQ(RawValue(file, kBest3), std::nullopt);
+
+  // pathpair-tool play stops at the first write that does not land, rather
+  // than report progress it no longer keeps.
+  g_full = true;
+  const ToolRun tool = RunToolCaptured({"play", "--levels", "1-2", "--data-dir", dir.string()});
+  g_full = false;
+  EXPECT_EQ(tool.code, 1);
+  EXPECT_NE(tool.err.find("the disk is full; the run stops at level 1"), std::string::npos) << tool.err;
+  EXPECT_EQ(tool.out.find("level 1: win"), std::string::npos) << tool.out;
+  EXPECT_EQ(RawValue(file, kCoins), "340");
 }
 }  // namespace
