@@ -594,20 +594,29 @@ bool SqlitePrefs::SetValue(const std::string& key, const std::optional<MemoryPre
     unsaved_[key] = value;
     return false;
   }
-  sqlite3_stmt* st = value ? set_ : delete_;
-  StatementUse use{st};
-  BindKey(st, key);
-  if (value && value->isInt)
-    sqlite3_bind_int(st, 2, value->i);
-  else if (value)
-    sqlite3_bind_text(st, 2, value->s.data(), static_cast<int>(value->s.size()), SQLITE_TRANSIENT);
-  const int rc = sqlite3_step(st);
+  int rc = SQLITE_OK;
+  {
+    sqlite3_stmt* st = value ? set_ : delete_;
+    StatementUse use{st};  // reset before the statements are used again below
+    BindKey(st, key);
+    if (value && value->isInt)
+      sqlite3_bind_int(st, 2, value->i);
+    else if (value)
+      sqlite3_bind_text(st, 2, value->s.data(), static_cast<int>(value->s.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+  }
   if (rc == SQLITE_DONE) {
     unsaved_.erase(key);
     if (!unsaved_.empty()) WriteUnsaved();
     return true;
   }
   ReportFailure(value ? "write" : "delete", key, rc);
+  // A failed write (a full disk, an I/O error) may leave its transaction
+  // open: the next write would then land in it and be lost with it.
+  if (!sqlite3_get_autocommit(db_)) {
+    std::string ignored;
+    Exec(db_, "ROLLBACK", ignored);
+  }
   // Kept for this session, and written with the next write that lands.
   unsaved_[key] = value;
   if (!damaged_) problem_ = (rc & 0xff) == SQLITE_FULL ? StoreProblem::DiskFull : StoreProblem::WriteFailed;

@@ -175,8 +175,8 @@ TEST_F(SqlitePrefsTest, KilledProcessKeepsEveryWrite) {
   EXPECT_EQ(store->GetString("last", ""), "written");
 }
 
-// The game and the tool may share the store: a write that meets another
-// connection's short write lock waits for it and then goes through.
+// A write that meets another connection's short write lock (another
+// program's, or a checkpoint's) waits for it and then goes through.
 TEST_F(SqlitePrefsTest, AWriteWaitsForAnotherConnectionsShortLock) {
   auto store = MustOpen(dir);
   sqlite3* other = nullptr;

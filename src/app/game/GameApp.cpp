@@ -137,7 +137,9 @@ GameApp::GameApp(const GameOptions& options, std::unique_ptr<PrefsStore> store) 
     const fs::path dataDir = ResolveDataDir(options.dataDir);
     if (dataDir.empty()) {
       Log::Error("No data directory (no home directory; give --data-dir): progress is not kept");
-      store = std::make_unique<MemoryPrefs>();
+      auto memory = std::make_unique<MemoryPrefs>();
+      memory->problem = StoreProblem::NoStore;  // the player is told so
+      store = std::move(memory);
     } else {
       store = OpenPrefsStore(dataDir);
     }

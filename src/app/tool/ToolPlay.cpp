@@ -237,7 +237,9 @@ LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpSta
   LevelHelps helps;
 
   for (; now < kLevelTimeLimit; now += kFrame) {
-    if (g_quitRequested) return r;
+    // A store that stopped taking writes (a full disk): the run would report
+    // progress it no longer keeps.
+    if (g_quitRequested || Prefs::Store().Problem() != StoreProblem::None) return r;
     g.scene->Tick(kFrame);
 
     // What the player saw settle is what the store holds now.
@@ -381,7 +383,11 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       if (options->count) Random::InitState(options->seed.value_or(1) + static_cast<uint64_t>(played));
       LevelResult r = PlayLevel(*game, level, options->useHelps, helpStats, moves);
       if (!r.finished) {
-        if (g_quitRequested) {
+        if (const StoreProblem broken = Prefs::Store().Problem(); broken != StoreProblem::None) {
+          err << "pathpair-tool play: the preference store " << DescribeStoreProblem(broken)
+              << "; the run stops at level " << level << "\n";
+          status = kExitFaults;
+        } else if (g_quitRequested) {
           // As when the game is closed: the level in progress is kept.
           game->scene->AppQuit();
           out << "level " << level << ": stopped\n";

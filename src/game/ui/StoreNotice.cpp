@@ -22,7 +22,7 @@ StoreNotice::Message StoreNotice::For(StoreProblem problem) {
     case StoreProblem::DiskFull:
       return {"Disk full", "Your progress cannot be saved until there is room on the disk."};
     case StoreProblem::WriteFailed:
-      return {notSaved, "Your progress cannot be saved now. It is saved as soon as it can be."};
+      return {notSaved, "Your progress cannot be saved right now. The game tries again at each save."};
   }
   return {};
 }
