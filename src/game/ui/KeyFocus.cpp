@@ -119,20 +119,21 @@ Button* KeyFocus::MainButton(const std::vector<Button*>& candidates) const {
   return best;
 }
 
-void KeyFocus::Hold(ScreenBase* screen, Button* b) {
-  held_[screen] = Held{b, b ? b->LifeToken() : std::weak_ptr<void>(), screen->openSerial};
+void KeyFocus::Hold(ScreenBase* screen, Button* b, bool chosen) {
+  held_[screen] = Held{b, b ? b->LifeToken() : std::weak_ptr<void>(), screen->openSerial, chosen};
 }
 
 Button* KeyFocus::Focused() {
   ScreenBase* front = Front();
   if (!front) return nullptr;
   const std::vector<Button*> candidates = Candidates();
+  Button* main = MainButton(candidates);
   auto it = held_.find(front);
   if (it != held_.end() && it->second.serial == front->openSerial && !it->second.alive.expired() &&
+      (it->second.chosen || it->second.button == main) &&
       std::find(candidates.begin(), candidates.end(), it->second.button) != candidates.end())
     return it->second.button;
-  Button* main = MainButton(candidates);
-  Hold(front, main);
+  Hold(front, main, false);
   return main;
 }
 
@@ -172,7 +173,7 @@ bool KeyFocus::OnKey(FocusKey key) {
     case FocusKey::Press: break;
   }
   if (next) {
-    Hold(front, next);
+    Hold(front, next, true);
     ScrollIntoView(next);
   }
   return true;

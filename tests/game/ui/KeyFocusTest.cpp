@@ -38,6 +38,11 @@ class KeyFocusTest : public ScreensTest {
     p.Add(WinScreen::keyCoin, 20);
     return p;
   }
+  std::string FocusedSprite() {
+    Button* b = focus.Focused();
+    const Image* face = b ? b->sceneObject()->GetComponent<Image>() : nullptr;
+    return face ? face->sprite : "";
+  }
   KeyFocus focus;
 };
 }  // namespace
@@ -187,4 +192,6 @@ TEST_F(KeyFocusTest, TheWheelsButtonsAreOffWhileItTurns) {
   ASSERT_FALSE(spin->spin->Spinning());
   const std::vector<std::string> after = names();
   EXPECT_NE(std::find(after.begin(), after.end(), "PlayButton"), after.end());
+  EXPECT_NE(FocusedPath(), "SpinScreen/CloseButton") << "close only stood in for the spin button while it turned";
+  EXPECT_EQ(FocusedSprite(), "btn_primary");
 }
