@@ -188,20 +188,25 @@ const SceneObject* KeyFocus::Ring() {
 Button* NearestInDirection(const std::vector<Button*>& candidates, const Button* from, float dx, float dy) {
   if (!from) return nullptr;
   const Vector3 o = KeyFocus::Centre(*from);
-  Button* best = nullptr;
-  float bestScore = 0;
-  for (Button* c : candidates) {
-    if (c == from) continue;
-    const Vector3 p = KeyFocus::Centre(*c);
-    const float along = (p.x - o.x) * dx + (p.y - o.y) * dy;
-    const float across = std::fabs((p.x - o.x) * dy - (p.y - o.y) * dx);
-    // Only what lies that way, inside a cone of about 63 degrees either side.
-    if (along <= 1 || across > 2 * along) continue;
-    const float score = along + 2 * across;
-    if (!best || score < bestScore) {
-      best = c;
-      bestScore = score;
+  // What lies that way inside a cone of about 63 degrees either side; when
+  // nothing does, anything on that side (the header's back button above the
+  // right end of a grid).
+  for (const bool cone : {true, false}) {
+    Button* best = nullptr;
+    float bestScore = 0;
+    for (Button* c : candidates) {
+      if (c == from) continue;
+      const Vector3 p = KeyFocus::Centre(*c);
+      const float along = (p.x - o.x) * dx + (p.y - o.y) * dy;
+      const float across = std::fabs((p.x - o.x) * dy - (p.y - o.y) * dx);
+      if (along <= 1 || (cone && across > 2 * along)) continue;
+      const float score = along + 2 * across;
+      if (!best || score < bestScore) {
+        best = c;
+        bestScore = score;
+      }
     }
+    if (best) return best;
   }
-  return best;
+  return nullptr;
 }

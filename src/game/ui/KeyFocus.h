@@ -66,5 +66,6 @@ class KeyFocus {
 // The button nearest to `from` in the direction (dx, dy) (canvas units, y up)
 // among `candidates`; nullptr when none lies that way. Distance along the
 // direction counts once, distance across it twice, so a button straight
-// ahead wins over a nearer one off to the side.
+// ahead wins over a nearer one off to the side; one within about 63 degrees
+// of the direction wins over any further round.
 Button* NearestInDirection(const std::vector<Button*>& candidates, const Button* from, float dx, float dy);
