@@ -59,14 +59,27 @@ bool IsAncestor(const SceneObject* a, const SceneObject* b) {
   return false;
 }
 
+// The size of a text in its box, measured at `pixelsPerUnit` (the authored
+// size when 0), in the text's own units.
+std::optional<Vector2> MeasureText(const Text& t, float boxWidth, float pixelsPerUnit) {
+  if (pixelsPerUnit <= 0) return TextMetrics::MeasureInBox(t, boxWidth);
+  Text drawn(t);
+  drawn.fontSize = t.fontSize * pixelsPerUnit;
+  const auto m = TextMetrics::MeasureInBox(drawn, boxWidth * pixelsPerUnit);
+  if (!m) return std::nullopt;
+  return Vector2(m->x / pixelsPerUnit, m->y / pixelsPerUnit);
+}
+
 // Where the letters of a text are drawn: its measured size, aligned in its
-// box and centred in height; the box when nothing can be measured.
-WorldRect InkRectOf(const SceneObject* o, const Text& t) {
+// box and centred in height (spilling over the box when they do not fit,
+// unless `clampToBox`); the box when nothing can be measured.
+WorldRect InkRectOf(const SceneObject* o, const Text& t, float pixelsPerUnit = 0, bool clampToBox = true) {
   const WorldRect box = RectOf(o);
-  const auto m = TextMetrics::MeasureInBox(t, o->size.x);
+  const auto m = MeasureText(t, o->size.x, pixelsPerUnit);
   if (!m) return box;
   const Vector3 s = o->lossyScale();
-  const float w = std::min(m->x * std::abs(s.x), box.Width()), h = std::min(m->y * std::abs(s.y), box.Height());
+  float w = m->x * std::abs(s.x), h = m->y * std::abs(s.y);
+  if (clampToBox) w = std::min(w, box.Width()), h = std::min(h, box.Height());
   const float cy = (box.y0 + box.y1) / 2;
   float x0 = (box.x0 + box.x1 - w) / 2;
   if (t.align == Text::Align::Left) x0 = box.x0;
@@ -80,10 +93,10 @@ bool IsTappableTile(const SceneObject* o) {
   return n && n->nodeType == NODE_TYPE::NORMAL && n->type >= 0;
 }
 
-std::optional<std::string> TextFault(const SceneObject* o) {
+std::optional<std::string> TextFault(const SceneObject* o, float pixelsPerUnit = 0) {
   const Text* t = o->GetComponent<Text>();
   if (!t || t->text.empty()) return std::nullopt;
-  const auto m = TextMetrics::MeasureInBox(*t, o->size.x);
+  const auto m = MeasureText(*t, o->size.x, pixelsPerUnit);
   if (!m) return std::nullopt;
   // Half a pixel of rounding either way is not an overflow.
   if (m->x <= o->size.x + 0.5f && m->y <= o->size.y + 0.5f) return std::nullopt;
@@ -142,9 +155,13 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
     const SceneObject* screen;
     WorldRect visible;
     bool tile;
+    size_t order = 0;  // place in the tree, which is the order of drawing
   };
-  std::vector<Tap> taps, texts;
+  std::vector<Tap> taps, texts, pictures;
+  std::vector<Tap> inks;  // where each text's letters go, over its box or not
+  size_t order = 0;
   Walk(root, false, [&](const SceneObject* o) {
+    ++order;
     const bool transient = Under(o, [&](const SceneObject* p) {
       return std::find(rules.transientRoots.begin(), rules.transientRoots.end(), p->name) != rules.transientRoots.end();
     });
@@ -155,10 +172,14 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
       if (const SceneObject* panel = PanelOf(o, root); panel && !RectOf(panel).Contains(visible, 0.5f))
         faults.push_back(PathOf(o) + ": drawn at " + RectText(visible) + ", outside its panel " +
                          RectText(RectOf(panel)));
-      if (auto f = TextFault(o)) faults.push_back(*f);
+      if (auto f = TextFault(o, rules.textPixelsPerUnit)) faults.push_back(*f);
+      if (const Image* img = o->GetComponent<Image>(); img && !img->sprite.empty() && img->color.a > 0)
+        pictures.push_back({o, ScreenOf(o, root), visible, false, order});
       if (const Text* t = o->GetComponent<Text>(); t && !t->text.empty()) {
-        const WorldRect ink = InkRectOf(o, *t).Intersect(visible);
+        const WorldRect ink = InkRectOf(o, *t, rules.textPixelsPerUnit).Intersect(visible);
         texts.push_back({o, ScreenOf(o, root), ink, false});
+        inks.push_back(
+            {o, ScreenOf(o, root), InkRectOf(o, *t, rules.textPixelsPerUnit, false).Intersect(visible), false, order});
         if (!rules.safeArea.Contains(ink, 0.5f))
           faults.push_back(PathOf(o) + ": text drawn at " + RectText(ink) + ", outside the safe area");
       }
@@ -199,6 +220,24 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
       if (text.screen == tap.screen && !IsAncestor(tap.object, text.object) && overlaps(text.visible, tap.visible))
         faults.push_back(PathOf(text.object) + ": text overlaps the button " + PathOf(tap.object) + " at " +
                          RectText(text.visible.Intersect(tap.visible)));
+  // A picture drawn after a text over part of its letters cuts them: tree
+  // order is draw order, and what the text lies on (an ancestor's picture,
+  // its own) is drawn before it. A text covered whole (a locked level's
+  // number under its lock) is hidden on purpose.
+  auto over = [](const Tap& ink, const Tap& picture) {
+    return picture.order > ink.order && picture.screen == ink.screen;
+  };
+  for (const Tap& ink : inks) {
+    if (std::any_of(pictures.begin(), pictures.end(),
+                    [&](const Tap& p) { return over(ink, p) && p.visible.Contains(ink.visible, 0); }))
+      continue;
+    for (const Tap& picture : pictures) {
+      if (!over(ink, picture)) continue;
+      if (overlaps(ink.visible, picture.visible))
+        faults.push_back(PathOf(ink.object) + ": text overlapped by the picture " + PathOf(picture.object) + " at " +
+                         RectText(ink.visible.Intersect(picture.visible)));
+    }
+  }
   // Two texts of a screen drawn over each other.
   for (size_t i = 0; i < texts.size(); ++i)
     for (size_t j = i + 1; j < texts.size(); ++j)

@@ -3,7 +3,8 @@
 // on the canvas and inside its popup's panel, buttons and texts keep out of
 // the 60 px margin of the edges, texts fit their boxes at their
 // font size, buttons are large enough to hit and none lies under another of
-// the same screen; and no authored reference is left unset. Each fault is one
+// the same screen, no picture is drawn over a text; and no authored reference
+// is left unset. Each fault is one
 // line naming the object by its path.
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ struct LayoutRules {
   float minButton = 88;
   // Subtrees of moving effects (fairies flying off) that may leave the canvas.
   std::vector<std::string> transientRoots{"Fairies"};
+  // The screen pixels per canvas unit the texts are measured at, as the
+  // renderer draws them there (a small phone wraps a line sooner than the
+  // canvas at its full size); 0 measures at the authored size.
+  float textPixelsPerUnit = 0;
 };
 
 // The active part of the tree under `root` (its children are the screens).

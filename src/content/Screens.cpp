@@ -155,7 +155,7 @@ WinScreen* BuildWin(Scene& s, SceneObject* canvas, UiManager* ui) {
   WinScreen* win = AddScreen<WinScreen>(s, canvas, "WinPopup");
   PopupFrame f = MakePopupFrame(s, win->sceneObject(), {920, 1380}, "Level clear!");
   SceneObject* p = f.panel;
-  win->level = Label(s, "Level", p, "Level: 1", {0, 470, 0}, {600, 80}, {52, kInkSoft});
+  win->level = Label(s, "Level", p, "Level: 1", {0, 480, 0}, {600, 80}, {52, kInkSoft});
   win->starObj = MakeStars(s, p, {0, 300, 0}, 170, 20, 40);
   const ScoreLabels winScores = ScoreAndBest(s, p, 75, 210);
   win->score = winScores.score;
@@ -249,7 +249,7 @@ void BuildSettings(Scene& s, SceneObject* canvas, UiManager* ui) {
 // around tiles that block the straight way.
 void HowToPlayExample(Scene& s, SceneObject* parent, Vector3 pos) {
   constexpr int kCols = 6, kRows = 4;
-  constexpr float kCell = 118;
+  constexpr float kCell = 104;
   SceneObject* board = Img(s, "Example", parent, "panel_dark", pos, {kCols * kCell + 40, kRows * kCell + 40}, 30)
                            ->sceneObject();
   auto at = [&](int c, int r) {
@@ -291,12 +291,14 @@ void BuildHowToPlay(Scene& s, SceneObject* canvas, UiManager* ui) {
   Label(s, "Rule", p,
         "Tap two tiles with the same picture. They match when a line with at most two turns joins them, "
         "through empty cells or around the edge of the board.",
-        {0, 480, 0}, {840, 230}, kBody);
-  HowToPlayExample(s, p, {0, 110, 0});
+        {0, 450, 0}, {840, 290}, kBody);
+  // Each paragraph has room for a fifth line: a small phone's letters wrap
+  // sooner than the canvas's.
+  HowToPlayExample(s, p, {0, 60, 0});
   Label(s, "Goal", p,
         "Clear the board before the clock runs out. Match a bomb tile before its count ends; a hammer tile "
         "strikes one more pair.",
-        {0, -300, 0}, {840, 230}, kBody);
+        {0, -330, 0}, {840, 290}, kBody);
   TextButton(s, "CloseButton", p, "btn_primary", "Got it!", {0, -590, 0}, {440, 150}, 60)
       ->Bind(how, &HowToPlay::OnClickClose);
   ui->howtoplay = how;

@@ -43,8 +43,14 @@ TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
     state.reach(app);
     SceneObject* canvas = app.Game().scene->Find("Canvas");
     ASSERT_NE(canvas, nullptr);
-    const auto faults = CheckLayout(canvas);
-    EXPECT_TRUE(faults.empty()) << state.name << ":\n" << Lines(faults);
+    // At the canvas's own size and as a 360 x 640 phone draws it, where the
+    // small letters wrap sooner.
+    for (float pixels : {0.0f, 1.0f / 3.0f}) {
+      LayoutRules rules;
+      rules.textPixelsPerUnit = pixels;
+      const auto faults = CheckLayout(canvas, rules);
+      EXPECT_TRUE(faults.empty()) << state.name << " at " << pixels << " px a unit:\n" << Lines(faults);
+    }
     // The ads' placeholders lie over the canvas, as a root of their own; a
     // banner sits at the very edge, where the networks put it.
     LayoutRules adRules;
@@ -83,6 +89,14 @@ TEST_F(LayoutTest, TheCheckerFindsEachKindOfFault) {
   ui::IconButton(scene, "Edge", screen, "btn_close", {0, 880, 0}, {100, 100})->Bind(noop);
   ui::Label(scene, "Note", frame.panel, "Note", {200, 200, 0}, {200, 60}, {40});
   ui::Label(scene, "Other", frame.panel, "Other", {220, 210, 0}, {200, 60}, {40});
+  // On a page of its own: a paragraph whose last line a drawing placed after
+  // it cuts; and a number a lock covers whole, hidden on purpose.
+  SceneObject* page = ui::Obj(scene, "Page", canvas, {}, {1080, 1920});
+  ui::Label(scene, "Para", page, "Words that wrap onto a second line", {-150, 0, 0}, {420, 130},
+            {40, ui::kInk, Text::Font::Sans, Text::Align::Center, true});
+  ui::Img(scene, "Drawing", page, "panel_dark", {-150, -100, 0}, {420, 120});
+  ui::Label(scene, "Number", page, "7", {250, 0, 0}, {60, 60}, {40});
+  ui::Img(scene, "Lock", page, "lock", {250, 0, 0}, {100, 100});
 
   const auto faults = CheckLayout(canvas);
   auto has = [&](const std::string& path, const std::string& what) {
@@ -98,7 +112,9 @@ TEST_F(LayoutTest, TheCheckerFindsEachKindOfFault) {
   EXPECT_TRUE(has("Canvas/Screen/Panel/Caption", "overlaps the button Canvas/Screen/Panel/Small")) << Lines(faults);
   EXPECT_TRUE(has("Canvas/Screen/Edge", "outside the safe area")) << Lines(faults);
   EXPECT_TRUE(has("Canvas/Screen/Panel/Note", "overlaps the text Canvas/Screen/Panel/Other")) << Lines(faults);
-  EXPECT_EQ(faults.size(), 8u) << Lines(faults);
+  EXPECT_TRUE(has("Canvas/Page/Para", "overlapped by the picture Canvas/Page/Drawing")) << Lines(faults);
+  EXPECT_FALSE(has("Canvas/Page/Number", "overlapped")) << Lines(faults);
+  EXPECT_EQ(faults.size(), 9u) << Lines(faults);
 
   // Mended: nothing is reported; what a mask clips away is not looked at.
   canvas->Find("Screen/Panel/Small")->size = {120, 100};
@@ -110,6 +126,7 @@ TEST_F(LayoutTest, TheCheckerFindsEachKindOfFault) {
   canvas->Find("Screen/Panel/Long")->size.x = 760;
   canvas->Find("Screen/Panel/Long")->GetComponent<Text>()->fontSize = 36;
   canvas->Find("Screen/Panel/Outside")->localPosition = Vector3(300, 180, 0);
+  canvas->Find("Page/Drawing")->localPosition.y = -135;
   SceneObject* clip = ui::Obj(scene, "Clip", screen, {400, 0, 0}, {200, 200});
   clip->AddComponent<RectMask>();
   canvas->Find("Screen/OffCanvas")->SetParent(clip, true);

@@ -190,11 +190,16 @@ bool GameApp::BuildScene(std::string& error) {
   app_.onKey = [this](SDL_Keycode key, Uint16 mod) { return OnKey(key, (mod & KMOD_SHIFT) != 0); };
   // The focus ring of the screen in front, else the board's cursor.
   app_.cursorObject = [this]() -> const SceneObject* {
+    ringShown_ = false;
     if (AdSdk::FullscreenShown()) return nullptr;
-    if (const SceneObject* ring = focus_.Ring()) return ring;
+    if (const SceneObject* ring = focus_.Ring()) {
+      ringShown_ = true;
+      return ring;
+    }
     return cursor_.Object();
   };
-  app_.cursorMargin = [this] { return focus_.Ring() ? kFocusRingMargin : 0.0f; };
+  // Asked right after the object, for the same frame.
+  app_.cursorMargin = [this] { return ringShown_ ? kFocusRingMargin : 0.0f; };
   return true;
 }
 

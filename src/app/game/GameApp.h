@@ -90,6 +90,7 @@ class GameApp {
   std::unique_ptr<GameScene> game_;
   BoardCursor cursor_;
   KeyFocus focus_;
+  bool ringShown_ = false;  // this frame's outline is the focus ring
   CanvasScaler* scaler_ = nullptr;
 };
 

@@ -16,7 +16,9 @@
 #include "game/economy/InventoryManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/WinScreen.h"
 
 void Advance(GameApp& app, float seconds) {
   constexpr float kFrame = 1.0f / 60.0f;
@@ -143,6 +145,57 @@ void SpinFor(GameApp& app, float seconds) {
   Advance(app, 0.3f);
   TapPath(app, "Canvas/SpinScreen/FreeSpin");
   Advance(app, seconds);
+}
+}  // namespace
+
+namespace {
+// The keyboard focus states: a screen reached as in the other states, then
+// the keys a player presses there; the ring shows from the first key.
+ScreenState Focused(std::string name, std::string about, std::function<void(GameApp&)> reach,
+                    std::vector<FocusKey> keys = {}) {
+  return {std::move(name), std::move(about), [reach = std::move(reach), keys = std::move(keys)](GameApp& app) {
+            reach(app);
+            app.Focus().Show();
+            for (FocusKey k : keys) app.Focus().OnKey(k);
+            Advance(app, 0.2f);
+          }};
+}
+
+ScreenParams WinResult(int level, int score) {
+  ScreenParams p;
+  p.Add(WinScreen::keyLevel, level);
+  p.Add(WinScreen::keyScore, score);
+  p.Add(WinScreen::keyBestScore, 0);
+  p.Add(WinScreen::keyStar, 2);
+  p.Add(WinScreen::keyCoin, 20);
+  p.Add(WinScreen::keyCoinBonus, 10);
+  p.Add(WinScreen::keyCoinBonusTime, 4);
+  return p;
+}
+
+void OpenWin(GameApp& app) {
+  StartLevel(app, 2);
+  app.Game().ui->OpenScreen(app.Game().ui->winPopup, WinResult(2, 64), true);
+  Advance(app, 1.5f);
+}
+
+// The win screen after its "+150" video was watched to the end.
+void WinAfterVideo(GameApp& app) {
+  AdSdk::Configure({.latency = 0.2, .videoSeconds = 2});
+  StartLevel(app, 2);
+  Advance(app, 0.5f);
+  app.Game().ui->OpenScreen(app.Game().ui->winPopup, WinResult(2, 64), true);
+  Advance(app, 1.5f);
+  TapButton(app, "WinPopup", "VideoButton");
+  Advance(app, 0.2f);
+  TapButton(app, "PopupVideo", "OkButton");
+  Advance(app, 3.0f);
+}
+
+void OpenFromHome(GameApp& app, const char* button) {
+  Advance(app, 0.5f);
+  TapPath(app, std::string("Canvas/HomeScreen/") + button);
+  Advance(app, 0.5f);
 }
 }  // namespace
 
@@ -321,6 +374,66 @@ const std::vector<ScreenState>& ScreenStates() {
          app.Game().ads->ShowInterstitial();
          Advance(app, 0.6f);
        }},
+      Focused("focus_home", "home after a first key: Play holds the focus", [](GameApp& app) { Advance(app, 1.0f); }),
+      Focused("focus_home_shop", "home with the focus moved down to the shop's round button",
+              [](GameApp& app) { Advance(app, 1.0f); }, {FocusKey::Down, FocusKey::Down, FocusKey::Right}),
+      Focused("focus_level_select", "the level selection at level 7: the level to play holds the focus",
+              [](GameApp& app) {
+                SomeProgress(app, 7);
+                OpenFromHome(app, "LevelsButton");
+              }),
+      Focused("focus_win", "the win screen: Next holds the focus", OpenWin),
+      Focused("focus_win_home", "the win screen with the focus moved left twice, to Home", OpenWin,
+              {FocusKey::Left, FocusKey::Left}),
+      Focused("win_video_bonus", "the win screen after its video paid: the new balance, the video button faded",
+              WinAfterVideo),
+      Focused("focus_lose", "the lose screen: Retry holds the focus",
+              [](GameApp& app) {
+                StartLevel(app, 6);
+                app.Game().grid->OnGameOver();
+                Advance(app, 0.5f);
+              }),
+      Focused("focus_pause", "the pause screen: Continue holds the focus",
+              [](GameApp& app) {
+                StartLevel(app, 5);
+                Pause(app);
+              }),
+      Focused("focus_settings", "the settings: How to play holds the focus",
+              [](GameApp& app) { OpenFromHome(app, "SettingsButton"); }),
+      Focused("focus_how_to_play", "how to play: Got it! holds the focus",
+              [](GameApp& app) {
+                OpenFromHome(app, "SettingsButton");
+                TapPath(app, "Canvas/SettingPopup/Panel/HowToPlayButton");
+                Advance(app, 0.5f);
+              }),
+      Focused("focus_shop", "the shop: the first row's coin price holds the focus",
+              [](GameApp& app) { OpenFromHome(app, "ShopButton"); }),
+      Focused("focus_shop_tab", "the shop with the focus moved up to the tabs and left",
+              [](GameApp& app) { OpenFromHome(app, "ShopButton"); }, {FocusKey::Up, FocusKey::Left}),
+      Focused("focus_wheel", "the lucky wheel: Spin holds the focus",
+              [](GameApp& app) { OpenFromHome(app, "SpinButton"); }),
+      Focused("focus_wheel_turning", "the lucky wheel turning: Spin and Play faded, the focus on close",
+              [](GameApp& app) { SpinFor(app, 1.0f); }),
+      Focused("focus_confirm", "the message popup: OK holds the focus",
+              [](GameApp& app) {
+                SomeProgress(app, 4);
+                StartLevel(app, 2);
+                Pause(app);
+                TapPath(app, "Canvas/PausePopup/Panel/SkipButton");
+                Advance(app, 0.5f);
+              }),
+      Focused("focus_video_offer", "the video offer: Watch holds the focus",
+              [](GameApp& app) {
+                StartLevel(app, 2);
+                app.Game().grid->OnGameOver();
+                Advance(app, 0.3f);
+                ScreenParams p;
+                p.Add("text", std::string("Watch video to get skip level"));
+                p.Add("finishCallback", std::function<void(bool)>());
+                p.Add("cancelCallback", std::function<void()>());
+                app.Game().ui->OpenScreen(app.Game().ui->popupvideo, std::move(p), true);
+                Advance(app, 0.5f);
+              }),
       {"ad_video", "a rewarded video watched for a help: its countdown two seconds in",
        [](GameApp& app) {
          AdSdk::Configure({.latency = 0.2, .videoSeconds = 6});

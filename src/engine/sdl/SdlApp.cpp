@@ -321,7 +321,8 @@ bool App::Frame(float dt) {
   if (toggledAt_ > 0 && window_) FollowFullscreenToggle();
   scene_->Tick(std::clamp(dt, 0.0f, kMaxDelta));
   renderer_->SetPressed(pressed_ && !pressedAlive_.expired() ? pressed_->sceneObject() : nullptr);
-  renderer_->SetCursor(cursorObject ? cursorObject() : nullptr, cursorMargin ? cursorMargin() : 0.0f);
+  const SceneObject* cursor = cursorObject ? cursorObject() : nullptr;
+  renderer_->SetCursor(cursor, cursorMargin ? cursorMargin() : 0.0f);
   const bool changed = renderer_->Prepare(*scene_, CurrentViewport());
   if (!changed && !forceDraw_) return false;
   renderer_->Draw();

@@ -56,7 +56,8 @@ class App {
   // 1 height) and the drawable size whenever it changes.
   std::function<bool(SDL_Keycode key, Uint16 mod)> onKey;
   std::function<const SceneObject*()> cursorObject;
-  // How far outside its object the cursor's outline stands (canvas units).
+  // How far outside its object the cursor's outline stands (canvas units),
+  // asked after cursorObject in each frame.
   std::function<float()> cursorMargin;
   std::function<float()> canvasMatch;
   std::function<void(int width, int height)> onResize;

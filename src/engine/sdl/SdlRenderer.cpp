@@ -628,6 +628,13 @@ void SceneRenderer::AddOutline(const SceneObject& o, const Affine& m, const SDL_
   c.color = {255, 214, 10, 255};
   c.clip = clip;
   c.outlinePx = std::max(2.0f, 7.0f * viewport_.scale);
+  c.rimPx = std::max(1.0f, c.outlinePx / 3);
+  if (cursorMargin_ > 0) {
+    // A button's focus ring stands off its rounded face, bolder than the
+    // cursor on a tile, so it reads on the pale panels too.
+    c.outlinePx = std::max(3.0f, 10.0f * viewport_.scale);
+    c.rimPx = std::max(2.0f, 4.0f * viewport_.scale);
+  }
   commands_.push_back(c);
 }
 
@@ -666,7 +673,7 @@ void SceneRenderer::Draw() {
                                      {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
           SDL_RenderFillRectsF(renderer_, bars, 4);
         };
-        const float t = c.outlinePx, rim = std::max(1.0f, t / 3);
+        const float t = c.outlinePx, rim = c.rimPx;
         const SDL_FRect outer{c.dst.x - rim, c.dst.y - rim, c.dst.w + 2 * rim, c.dst.h + 2 * rim};
         frame(outer, t + 2 * rim, SDL_Color{60, 40, 90, 200});
         frame(c.dst, t, c.color);

@@ -202,6 +202,7 @@ class SceneRenderer {
     float fill = 1;
     float slicePx = 0;  // nine-slice corner size on screen
     float outlinePx = 0;
+    float rimPx = 0;  // the dark rim either side of an outline
   };
 
   void Visit(const SceneObject* o, const Affine& parent, float alpha, const SDL_Rect& clip);

@@ -119,20 +119,21 @@ Button* KeyFocus::MainButton(const std::vector<Button*>& candidates) const {
   return best;
 }
 
-void KeyFocus::Hold(ScreenBase* screen, Button* b) {
-  held_[screen] = Held{b, b ? b->LifeToken() : std::weak_ptr<void>(), screen->openSerial};
+void KeyFocus::Hold(ScreenBase* screen, Button* b, bool chosen) {
+  held_[screen] = Held{b, b ? b->LifeToken() : std::weak_ptr<void>(), screen->openSerial, chosen};
 }
 
 Button* KeyFocus::Focused() {
   ScreenBase* front = Front();
   if (!front) return nullptr;
   const std::vector<Button*> candidates = Candidates();
+  Button* main = MainButton(candidates);
   auto it = held_.find(front);
   if (it != held_.end() && it->second.serial == front->openSerial && !it->second.alive.expired() &&
+      (it->second.chosen || it->second.button == main) &&
       std::find(candidates.begin(), candidates.end(), it->second.button) != candidates.end())
     return it->second.button;
-  Button* main = MainButton(candidates);
-  Hold(front, main);
+  Hold(front, main, false);
   return main;
 }
 
@@ -172,7 +173,7 @@ bool KeyFocus::OnKey(FocusKey key) {
     case FocusKey::Press: break;
   }
   if (next) {
-    Hold(front, next);
+    Hold(front, next, true);
     ScrollIntoView(next);
   }
   return true;
@@ -187,20 +188,25 @@ const SceneObject* KeyFocus::Ring() {
 Button* NearestInDirection(const std::vector<Button*>& candidates, const Button* from, float dx, float dy) {
   if (!from) return nullptr;
   const Vector3 o = KeyFocus::Centre(*from);
-  Button* best = nullptr;
-  float bestScore = 0;
-  for (Button* c : candidates) {
-    if (c == from) continue;
-    const Vector3 p = KeyFocus::Centre(*c);
-    const float along = (p.x - o.x) * dx + (p.y - o.y) * dy;
-    const float across = std::fabs((p.x - o.x) * dy - (p.y - o.y) * dx);
-    // Only what lies that way, inside a cone of about 63 degrees either side.
-    if (along <= 1 || across > 2 * along) continue;
-    const float score = along + 2 * across;
-    if (!best || score < bestScore) {
-      best = c;
-      bestScore = score;
+  // What lies that way inside a cone of about 63 degrees either side; when
+  // nothing does, anything on that side (the header's back button above the
+  // right end of a grid).
+  for (const bool cone : {true, false}) {
+    Button* best = nullptr;
+    float bestScore = 0;
+    for (Button* c : candidates) {
+      if (c == from) continue;
+      const Vector3 p = KeyFocus::Centre(*c);
+      const float along = (p.x - o.x) * dx + (p.y - o.y) * dy;
+      const float across = std::fabs((p.x - o.x) * dy - (p.y - o.y) * dx);
+      if (along <= 1 || (cone && across > 2 * along)) continue;
+      const float score = along + 2 * across;
+      if (!best || score < bestScore) {
+        best = c;
+        bestScore = score;
+      }
     }
+    if (best) return best;
   }
-  return best;
+  return nullptr;
 }

@@ -29,7 +29,8 @@ class KeyFocus {
   // buttons with a handler, not covered by something else.
   std::vector<Button*> Candidates() const;
   // The focused button of the screen in front: the one the player moved to
-  // on this opening, else the screen's main button. nullptr during play
+  // on this opening, else the screen's main button (or, while that cannot
+  // be pressed, the first that can). nullptr during play
   // (no screen in front) or when the screen has no button to press.
   Button* Focused();
   // True when the key was used (a screen is in front); false leaves it to
@@ -50,9 +51,12 @@ class KeyFocus {
     Button* button = nullptr;
     std::weak_ptr<void> alive;
     size_t serial = 0;
+    // Moved there by the player; else a stand-in for the main button, which
+    // takes the focus back once it can (the wheel's Spin after a turn).
+    bool chosen = false;
   };
   Button* MainButton(const std::vector<Button*>& candidates) const;
-  void Hold(ScreenBase* screen, Button* b);
+  void Hold(ScreenBase* screen, Button* b, bool chosen);
   // Scrolls the list holding b so that b shows whole.
   static void ScrollIntoView(Button* b);
   std::unordered_map<const ScreenBase*, Held> held_;
@@ -62,5 +66,6 @@ class KeyFocus {
 // The button nearest to `from` in the direction (dx, dy) (canvas units, y up)
 // among `candidates`; nullptr when none lies that way. Distance along the
 // direction counts once, distance across it twice, so a button straight
-// ahead wins over a nearer one off to the side.
+// ahead wins over a nearer one off to the side; one within about 63 degrees
+// of the direction wins over any further round.
 Button* NearestInDirection(const std::vector<Button*>& candidates, const Button* from, float dx, float dy);

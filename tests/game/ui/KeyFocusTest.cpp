@@ -9,6 +9,7 @@
 #include "ScreensFixture.h"
 #include "game/economy/Spin.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/HomeScreen.h"
 #include "game/ui/KeyFocus.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/WinScreen.h"
@@ -37,6 +38,11 @@ class KeyFocusTest : public ScreensTest {
     p.Add(WinScreen::keyStar, 2);
     p.Add(WinScreen::keyCoin, 20);
     return p;
+  }
+  std::string FocusedSprite() {
+    Button* b = focus.Focused();
+    const Image* face = b ? b->sceneObject()->GetComponent<Image>() : nullptr;
+    return face ? face->sprite : "";
   }
   KeyFocus focus;
 };
@@ -187,4 +193,61 @@ TEST_F(KeyFocusTest, TheWheelsButtonsAreOffWhileItTurns) {
   ASSERT_FALSE(spin->spin->Spinning());
   const std::vector<std::string> after = names();
   EXPECT_NE(std::find(after.begin(), after.end(), "PlayButton"), after.end());
+  EXPECT_NE(FocusedPath(), "SpinScreen/CloseButton") << "close only stood in for the spin button while it turned";
+  EXPECT_EQ(FocusedSprite(), "btn_primary");
+}
+
+TEST_F(KeyFocusTest, TheLevelListOpensOnTheLevelToPlayAndTheArrowsWalkItsGrid) {
+  Rebuild(Levels(9));
+  levels().SaveCurrentLevel(6);
+  Tap("HomeScreen/LevelsButton");
+  Tick(0.1f);
+  auto level = [&] {
+    Button* b = focus.Focused();
+    for (const SceneObject* o = b ? b->sceneObject() : nullptr; o; o = o->parent())
+      if (const LevelItem* item = o->GetComponent<LevelItem>()) return item->LevelId;
+    return 0;
+  };
+  EXPECT_EQ(level(), 6);
+  // Four to a row: up is four levels back, left one; left of level 1 lies
+  // the header's back button (no level: 0), down and right of it level 2;
+  // down from 6 the last row's only level, 9.
+  struct Step {
+    FocusKey key;
+    int level;
+  };
+  for (const Step& s : {Step{FocusKey::Up, 2}, Step{FocusKey::Left, 1}, Step{FocusKey::Left, 0},
+                        Step{FocusKey::Right, 2}, Step{FocusKey::Down, 6}, Step{FocusKey::Down, 9},
+                        Step{FocusKey::Previous, 8}}) {
+    ASSERT_TRUE(focus.OnKey(s.key));
+    EXPECT_EQ(level(), s.level);
+  }
+  Keys({FocusKey::Up, FocusKey::Up, FocusKey::Up});
+  EXPECT_EQ(FocusedPath(), "SelectLevelScreen/BackButton") << "above the grid, the header's back button";
+}
+
+TEST_F(KeyFocusTest, FocusOnALevelBelowTheListsEdgeScrollsItIntoView) {
+  Rebuild(Levels(60));
+  Tap("HomeScreen/LevelsButton");
+  Tick(0.1f);
+  ScrollView* list = Canvas()->Find("SelectLevelScreen/LevelList")->GetComponent<ScrollView>();
+  ASSERT_EQ(list->offset(), 0.0f);
+  const SceneObject* view = list->sceneObject();
+  auto shownWhole = [&] {
+    const SceneObject* b = focus.Focused()->sceneObject();
+    for (float dy : {-0.5f, 0.5f}) {
+      const Vector3 edge = view->InverseTransformPoint(b->TransformPoint(Vector3(0, dy * b->size.y, 0)));
+      if (std::abs(edge.y) > view->size.y / 2 + 0.5f) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    Keys({FocusKey::Down});
+    EXPECT_TRUE(shownWhole());
+  }
+  EXPECT_GT(list->offset(), 0.0f);
+  for (int i = 0; i < 12; ++i) Keys({FocusKey::Up});
+  EXPECT_TRUE(shownWhole());
+  EXPECT_EQ(list->offset(), 0.0f) << "back at the top";
 }
