@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -46,9 +48,19 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log) {
+// `files` > 0: the child keeps standard input and error only (its output
+// goes to /dev/null) and may open at most that many files.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
+            int files = 0) {
   const pid_t pid = fork();
   if (pid == 0) {
+    if (files > 0) {
+      close_range(3, ~0u, 0);
+      FILE* out = std::freopen("/dev/null", "w", stdout);
+      (void)out;
+      const rlimit limit{static_cast<rlim_t>(files), static_cast<rlim_t>(files)};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     // Other tests of this program choose SDL's dummy video driver.
     unsetenv("SDL_VIDEODRIVER");
     // "NAME=value" sets a variable, "-NAME" removes it.
@@ -320,6 +332,65 @@ TEST(NoDisplayTest, TheGameWithoutADisplaySaysSoInOneLineAndExits1) {
     ASSERT_EQ(lines.size(), 1u) << display << ": " << (lines.empty() ? "" : lines.back());
     EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("pathpair-tool play"), std::string::npos) << lines[0];
+  }
+}
+
+// What makes the game unplayable is refused at the start with one line on
+// stderr and status 1: too few files may be open, a picture table whose
+// tiles cannot be told apart. With just enough descriptors it plays.
+TEST(UnplayableTest, TheGameRefusesToStartUnplayableWithOneLine) {
+  const std::string xvfb = FindOnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualX x;
+  ASSERT_TRUE(x.Start(xvfb)) << "Xvfb did not start";
+  TempDir data;
+  // The game's assets with the picture table replaced.
+  auto assetsWith = [&](const std::string& name, const std::string& pictures) {
+    const fs::path dir = data.path() / name;
+    fs::copy(AssetDir(), dir, fs::copy_options::recursive);
+    std::ofstream(dir / "pictures.json", std::ios::trunc) << pictures;
+    return dir.string();
+  };
+  const std::string one = assetsWith("one", R"({"listRenderData": [{"Name": "Cherries", "listSprite": ["emoji:1F352"]}]})");
+  const std::string none = assetsWith("none", R"({"listRenderData": [{"Name": "A", "listSprite": ["emoji:FE0F"]},
+    {"Name": "B", "listSprite": ["emoji:200D"]}]})");
+  const struct {
+    const char* name;
+    int files;  // ulimit -n; 0 leaves it
+    std::string assets;
+    int status;
+    const char* line;  // the one line on stderr, from its start; nullptr: none
+  } cases[] = {
+      {"10 files", 10, "", 1, "pathpair: too few files may be open at once (ulimit -n): the limit is 10, "},
+      {"11 files", 11, "", 0, nullptr},
+      {"14 files", 14, "", 0, nullptr},
+      {"one picture", 0, one, 1, "pathpair: the tiles cannot be told apart: 1 of the 1 pictures of "},
+      {"no usable picture", 0, none, 1, "pathpair: the tiles cannot be told apart: 0 of the 2 pictures of "},
+  };
+  for (const auto& c : cases) {
+    const std::string log = data.File(std::string(c.name) + ".log");
+    std::vector<std::string> env{"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", LeakSuppressions(data)};
+    if (!c.assets.empty()) env.push_back("PATHPAIR_ASSETS=" + c.assets);
+    // Standard input, output and error, and nothing else, are open when it starts.
+    const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File(std::string(c.name) + "-store"),
+                              "--measure-startup"},
+                             env, log, c.files > 0 ? c.files : 1024);
+    const int status = WaitExit(game, 20000ms);
+    if (status == -1) kill(game, SIGKILL), waitpid(game, nullptr, 0);
+    EXPECT_EQ(status, c.status) << c.name;
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("pathpair") != std::string::npos || line.find("error") != std::string::npos) lines.push_back(line);
+    if (!c.line) {
+      EXPECT_EQ(lines, std::vector<std::string>{}) << c.name;
+      continue;
+    }
+    // The table's own faults, one line each, then the one line that says why it cannot be played.
+    ASSERT_FALSE(lines.empty()) << c.name;
+    EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << lines.back();
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_NE(lines[i].find("pictures.json: listRenderData["), std::string::npos) << lines[i];
   }
 }
 
