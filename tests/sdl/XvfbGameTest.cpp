@@ -10,10 +10,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "content/GameScene.h"
@@ -28,6 +30,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -391,6 +394,117 @@ TEST(UnplayableTest, TheGameRefusesToStartUnplayableWithOneLine) {
     EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << lines.back();
     for (size_t i = 0; i + 1 < lines.size(); ++i)
       EXPECT_NE(lines[i].find("pictures.json: listRenderData["), std::string::npos) << lines[i];
+  }
+}
+
+// The real window under random input for a bounded time: taps, drags, keys,
+// resizes and the window hidden and shown again, from a seeded generator
+// (PATHPAIR_MONKEY_SEED, PATHPAIR_MONKEY_SECONDS: 8 by default, 60 in the
+// sanitizer run). The game must still run at the end and close with status 0;
+// under the sanitizers any report ends it otherwise.
+TEST(MonkeyTest, TheRealWindowSurvivesRandomInput) {
+  const std::string xvfb = FindOnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  const char* secondsEnv = std::getenv("PATHPAIR_MONKEY_SECONDS");
+  const char* seedEnv = std::getenv("PATHPAIR_MONKEY_SEED");
+  const int seconds = secondsEnv ? std::max(1, std::atoi(secondsEnv)) : 8;
+  const unsigned seed = seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : 1;
+  VirtualX x;
+  ASSERT_TRUE(x.Start(xvfb)) << "Xvfb did not start";
+  Display* d = x.display();
+  TempDir data;
+  const std::string log = data.File("game.log");
+  const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", std::to_string(seed),
+                            "--ads", "latency=0.5,length=2,close=1"},
+                           {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", LeakSuppressions(data)}, log);
+  struct Reaper {
+    pid_t pid;
+    bool done = false;
+    ~Reaper() {
+      if (!done) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+  } reaper{game};
+  Window w = 0;
+  for (int i = 0; i < 1000 && !w; ++i) {
+    std::this_thread::sleep_for(20ms);
+    w = FindWindow(d, "Pathpair");
+  }
+  ASSERT_NE(w, 0u) << "no Pathpair window mapped";
+
+  std::mt19937 random(seed);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const KeySym keys[] = {XK_Left, XK_Right, XK_Up, XK_Down, XK_Return, XK_space, XK_Escape};
+  const auto button = [&](int type, int px, int py) {
+    XEvent e{};
+    e.xbutton.type = type;
+    e.xbutton.display = d;
+    e.xbutton.window = w;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.x = px;
+    e.xbutton.y = py;
+    e.xbutton.button = Button1;
+    e.xbutton.same_screen = True;
+    e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    XSendEvent(d, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+  };
+  int width = 0, height = 0, actions = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a)) break;
+    width = std::max(a.width, 1);
+    height = std::max(a.height, 1);
+    const int action = pick(0, 99);
+    if (action < 45) {  // a tap
+      SendClick(d, w, pick(0, width - 1), pick(0, height - 1));
+    } else if (action < 60) {  // a drag
+      int px = pick(0, width - 1), py = pick(0, height - 1);
+      XWarpPointer(d, None, w, 0, 0, 0, 0, px, py);
+      button(ButtonPress, px, py);
+      for (int k = 0; k < 6; ++k) {
+        px = std::clamp(px + pick(-60, 60), 0, width - 1);
+        py = std::clamp(py + pick(-90, 90), 0, height - 1);
+        XWarpPointer(d, None, w, 0, 0, 0, 0, px, py);
+        XFlush(d);
+        std::this_thread::sleep_for(16ms);
+      }
+      button(ButtonRelease, px, py);
+    } else if (action < 85) {  // a key
+      const KeyCode code = XKeysymToKeycode(d, keys[pick(0, 6)]);
+      for (int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = d;
+        e.xkey.window = w;
+        e.xkey.root = DefaultRootWindow(d);
+        e.xkey.keycode = code;
+        e.xkey.same_screen = True;
+        XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+      }
+    } else if (action < 95) {  // another window size
+      XResizeWindow(d, w, static_cast<unsigned>(pick(180, 700)), static_cast<unsigned>(pick(320, 1260)));
+    } else {  // minimised (hidden) and shown again
+      XIconifyWindow(d, w, DefaultScreen(d));
+      XUnmapWindow(d, w);
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(pick(50, 400)));
+      XMapWindow(d, w);
+    }
+    XFlush(d);
+    ++actions;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pick(0, 60)));
+    int status = 0;
+    ASSERT_NE(waitpid(game, &status, WNOHANG), game)
+        << "the game ended after " << actions << " actions (seed " << seed << "), see " << log;
+  }
+  kill(game, SIGTERM);
+  const int status = WaitExit(game, 30000ms);
+  reaper.done = status != -1;
+  EXPECT_EQ(status, 0) << "seed " << seed << ", " << actions << " actions";
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_EQ(line.find("Sanitizer"), std::string::npos) << line;
+    EXPECT_EQ(line.find("runtime error"), std::string::npos) << line;
   }
 }
 
