@@ -177,6 +177,8 @@ TEST(PictureFile, TheGameDrawsAHostilePictureBlankWithOneLine) {
 // endless device are refused at once, with one line; the game goes on
 // without them.
 TEST(AssetFile, EndlessDevicesInPlaceOfArtAreRefusedAtOnce) {
+  // Sounds are loaded only where there is an audio device.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   TempDir art;
   fs::create_directories(art.path() / "sprites");
   fs::create_directories(art.path() / "sounds");
@@ -224,7 +226,6 @@ TEST(AssetFile, EndlessDevicesInPlaceOfArtAreRefusedAtOnce) {
         ++lines;
         EXPECT_NE(l.text.find(device), std::string::npos) << l.text;
       }
-    // Sounds are only loaded where there is an audio device.
     EXPECT_EQ(lines, 1u) << name;
   }
 }
@@ -256,4 +257,28 @@ TEST(AssetFile, EachFontFileIsOpenOnceWhateverTheSizesDrawn) {
   EXPECT_GT(TTF_FontHeight(fonts.Get(Text::Font::Sans, 66)), TTF_FontHeight(fonts.Get(Text::Font::Sans, 33)));
 }
 
+}  // namespace
+
+namespace {
+TEST(AssetFile, WithoutAnyTextFontTheFaultNamesBothFiles) {
+  TempDir dir;
+  fs::create_symlink("/dev/zero", dir.path() / "zero.ttf");
+  std::ofstream(dir.path() / "junk.ttf") << "not a font";
+  sdl::AssetPaths paths;
+  paths.roundedFont = (dir.path() / "zero.ttf").string();
+  paths.sansFont = (dir.path() / "junk.ttf").string();
+  paths.emojiFont = (dir.path() / "none.ttf").string();
+  LogCapture log;
+  sdl::FontSet fonts(paths);
+  EXPECT_EQ(fonts.Get(Text::Font::Sans, 20), nullptr);
+  EXPECT_EQ(fonts.TextFault().rfind(paths.roundedFont + " not a regular file (a character device); " + paths.sansFont +
+                                        " not a usable font (",
+                                    0),
+            0u)
+      << fonts.TextFault();
+  EXPECT_EQ(fonts.EmojiFault(), paths.emojiFont + " cannot be read (No such file or directory)");
+  EXPECT_TRUE(log.Has(LogLevel::Error, paths.sansFont + ": cannot open the font: " + fonts.TextFault().substr(
+                                           fonts.TextFault().find("; ") + 2) + "; text in it is not drawn"))
+      << (log.Lines().empty() ? "" : log.Lines()[0].text);
+}
 }  // namespace

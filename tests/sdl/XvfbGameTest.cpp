@@ -6,12 +6,16 @@
 #include <signal.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "content/GameScene.h"
@@ -26,6 +30,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -46,9 +51,19 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log) {
+// `files` > 0: the child keeps standard input and error only (its output
+// goes to /dev/null) and may open at most that many files.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& log,
+            int files = 0) {
   const pid_t pid = fork();
   if (pid == 0) {
+    if (files > 0) {
+      close_range(3, ~0u, 0);
+      FILE* out = std::freopen("/dev/null", "w", stdout);
+      (void)out;
+      const rlimit limit{static_cast<rlim_t>(files), static_cast<rlim_t>(files)};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     // Other tests of this program choose SDL's dummy video driver.
     unsetenv("SDL_VIDEODRIVER");
     // "NAME=value" sets a variable, "-NAME" removes it.
@@ -387,6 +402,176 @@ TEST(NoDisplayTest, TheGameWithoutADisplaySaysSoInOneLineAndExits1) {
     ASSERT_EQ(lines.size(), 1u) << display << ": " << (lines.empty() ? "" : lines.back());
     EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("pathpair-tool play"), std::string::npos) << lines[0];
+  }
+}
+
+// What makes the game unplayable is refused at the start with one line on
+// stderr and status 1: too few files may be open, a picture table whose
+// tiles cannot be told apart. With just enough descriptors it plays.
+TEST(UnplayableTest, TheGameRefusesToStartUnplayableWithOneLine) {
+  const std::string xvfb = FindOnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualX x;
+  ASSERT_TRUE(x.Start(xvfb)) << "Xvfb did not start";
+  TempDir data;
+  // The game's assets with the picture table replaced.
+  auto assetsWith = [&](const std::string& name, const std::string& pictures) {
+    const fs::path dir = data.path() / name;
+    fs::copy(AssetDir(), dir, fs::copy_options::recursive);
+    std::ofstream(dir / "pictures.json", std::ios::trunc) << pictures;
+    return dir.string();
+  };
+  const std::string one = assetsWith("one", R"({"listRenderData": [{"Name": "Cherries", "listSprite": ["emoji:1F352"]}]})");
+  const std::string none = assetsWith("none", R"({"listRenderData": [{"Name": "A", "listSprite": ["emoji:FE0F"]},
+    {"Name": "B", "listSprite": ["emoji:200D"]}]})");
+  const struct {
+    const char* name;
+    int files;  // ulimit -n; 0 leaves it
+    std::string assets;
+    int status;
+    const char* line;  // the one line on stderr, from its start; nullptr: none
+  } cases[] = {
+      {"10 files", 10, "", 1, "pathpair: too few files may be open at once (ulimit -n): the limit is 10, "},
+      {"11 files", 11, "", 0, nullptr},
+      {"14 files", 14, "", 0, nullptr},
+      {"one picture", 0, one, 1, "pathpair: the tiles cannot be told apart: 1 of the 1 pictures of "},
+      {"no usable picture", 0, none, 1, "pathpair: the tiles cannot be told apart: 0 of the 2 pictures of "},
+  };
+  for (const auto& c : cases) {
+    const std::string log = data.File(std::string(c.name) + ".log");
+    std::vector<std::string> env{"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", LeakSuppressions(data)};
+    if (!c.assets.empty()) env.push_back("PATHPAIR_ASSETS=" + c.assets);
+    // Standard input, output and error, and nothing else, are open when it starts.
+    const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File(std::string(c.name) + "-store"),
+                              "--measure-startup"},
+                             env, log, c.files > 0 ? c.files : 1024);
+    const int status = WaitExit(game, 20000ms);
+    if (status == -1) kill(game, SIGKILL), waitpid(game, nullptr, 0);
+    EXPECT_EQ(status, c.status) << c.name;
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("pathpair") != std::string::npos || line.find("error") != std::string::npos) lines.push_back(line);
+    if (!c.line) {
+      EXPECT_EQ(lines, std::vector<std::string>{}) << c.name;
+      continue;
+    }
+    // The table's own faults, one line each, then the one line that says why it cannot be played.
+    ASSERT_FALSE(lines.empty()) << c.name;
+    EXPECT_EQ(lines.back().rfind(c.line, 0), 0u) << lines.back();
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_NE(lines[i].find("pictures.json: listRenderData["), std::string::npos) << lines[i];
+  }
+}
+
+// The real window under random input for a bounded time: taps, drags, keys,
+// resizes and the window hidden and shown again, from a seeded generator
+// (PATHPAIR_MONKEY_SEED, PATHPAIR_MONKEY_SECONDS: 8 by default, 60 in the
+// sanitizer run). The game must still run at the end and close with status 0;
+// under the sanitizers any report ends it otherwise.
+TEST(MonkeyTest, TheRealWindowSurvivesRandomInput) {
+  const std::string xvfb = FindOnPath("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  const char* secondsEnv = std::getenv("PATHPAIR_MONKEY_SECONDS");
+  const char* seedEnv = std::getenv("PATHPAIR_MONKEY_SEED");
+  const int seconds = secondsEnv ? std::max(1, std::atoi(secondsEnv)) : 8;
+  const unsigned seed = seedEnv ? static_cast<unsigned>(std::strtoul(seedEnv, nullptr, 10)) : 1;
+  VirtualX x;
+  ASSERT_TRUE(x.Start(xvfb)) << "Xvfb did not start";
+  Display* d = x.display();
+  TempDir data;
+  const std::string log = data.File("game.log");
+  const pid_t game = Spawn({PATHPAIR_GAME_PATH, "--data-dir", data.File("store"), "--seed", std::to_string(seed),
+                            "--ads", "latency=0.5,length=2,close=1"},
+                           {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", LeakSuppressions(data)}, log);
+  struct Reaper {
+    pid_t pid;
+    bool done = false;
+    ~Reaper() {
+      if (!done) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+  } reaper{game};
+  Window w = 0;
+  for (int i = 0; i < 1000 && !w; ++i) {
+    std::this_thread::sleep_for(20ms);
+    w = FindWindow(d, "Pathpair");
+  }
+  ASSERT_NE(w, 0u) << "no Pathpair window mapped";
+
+  std::mt19937 random(seed);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const KeySym keys[] = {XK_Left, XK_Right, XK_Up, XK_Down, XK_Return, XK_space, XK_Escape};
+  const auto button = [&](int type, int px, int py) {
+    XEvent e{};
+    e.xbutton.type = type;
+    e.xbutton.display = d;
+    e.xbutton.window = w;
+    e.xbutton.root = DefaultRootWindow(d);
+    e.xbutton.x = px;
+    e.xbutton.y = py;
+    e.xbutton.button = Button1;
+    e.xbutton.same_screen = True;
+    e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    XSendEvent(d, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+  };
+  int width = 0, height = 0, actions = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a)) break;
+    width = std::max(a.width, 1);
+    height = std::max(a.height, 1);
+    const int action = pick(0, 99);
+    if (action < 45) {  // a tap
+      SendClick(d, w, pick(0, width - 1), pick(0, height - 1));
+    } else if (action < 60) {  // a drag
+      int px = pick(0, width - 1), py = pick(0, height - 1);
+      XWarpPointer(d, None, w, 0, 0, 0, 0, px, py);
+      button(ButtonPress, px, py);
+      for (int k = 0; k < 6; ++k) {
+        px = std::clamp(px + pick(-60, 60), 0, width - 1);
+        py = std::clamp(py + pick(-90, 90), 0, height - 1);
+        XWarpPointer(d, None, w, 0, 0, 0, 0, px, py);
+        XFlush(d);
+        std::this_thread::sleep_for(16ms);
+      }
+      button(ButtonRelease, px, py);
+    } else if (action < 85) {  // a key
+      const KeyCode code = XKeysymToKeycode(d, keys[pick(0, 6)]);
+      for (int type : {KeyPress, KeyRelease}) {
+        XEvent e{};
+        e.xkey.type = type;
+        e.xkey.display = d;
+        e.xkey.window = w;
+        e.xkey.root = DefaultRootWindow(d);
+        e.xkey.keycode = code;
+        e.xkey.same_screen = True;
+        XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+      }
+    } else if (action < 95) {  // another window size
+      XResizeWindow(d, w, static_cast<unsigned>(pick(180, 700)), static_cast<unsigned>(pick(320, 1260)));
+    } else {  // minimised (hidden) and shown again
+      XIconifyWindow(d, w, DefaultScreen(d));
+      XUnmapWindow(d, w);
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(pick(50, 400)));
+      XMapWindow(d, w);
+    }
+    XFlush(d);
+    ++actions;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pick(0, 60)));
+    int status = 0;
+    ASSERT_NE(waitpid(game, &status, WNOHANG), game)
+        << "the game ended after " << actions << " actions (seed " << seed << "), see " << log;
+  }
+  kill(game, SIGTERM);
+  const int status = WaitExit(game, 30000ms);
+  reaper.done = status != -1;
+  EXPECT_EQ(status, 0) << "seed " << seed << ", " << actions << " actions";
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_EQ(line.find("Sanitizer"), std::string::npos) << line;
+    EXPECT_EQ(line.find("runtime error"), std::string::npos) << line;
   }
 }
 

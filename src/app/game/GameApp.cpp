@@ -4,17 +4,23 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <sys/resource.h>
+
 #include "content/LevelCatalog.h"
+#include "content/PictureTable.h"
 #include "engine/AdSdk.h"
 #include "engine/Log.h"
+#include "engine/OutsideFile.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "game/ui/ScreenBase.h"
 #include "engine/SqlitePrefs.h"
 #include "engine/Visuals.h"
+#include "engine/sdl/SdlImageFile.h"
 #include "game/board/GameGridManager.h"
 #include "game/board/Node.h"
+#include "game/board/SpriteManager.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UiManager.h"
 
@@ -200,7 +206,76 @@ bool GameApp::BuildScene(std::string& error) {
   };
   // Asked right after the object, for the same frame.
   app_.cursorMargin = [this] { return ringShown_ ? kFocusRingMargin : 0.0f; };
-  return true;
+  error = UnplayableBecause();
+  return error.empty();
+}
+
+namespace {
+// Descriptors the game opens after its start: a file read at a time, and
+// one to spare.
+constexpr long kSpareDescriptors = 2;
+
+// Descriptors below the limit that are in use, and the limit.
+void Descriptors(long& inUse, long& limit) {
+  rlimit rl{};
+  limit = getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY ? static_cast<long>(rl.rlim_cur)
+                                                                               : 1L << 20;
+  inUse = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+    const std::string name = e.path().filename().string();
+    char* end = nullptr;
+    const long fd = std::strtol(name.c_str(), &end, 10);
+    if (end && *end == '\0' && fd < limit) ++inUse;
+  }
+  if (inUse > 0) --inUse;  // the listing's own descriptor
+}
+}  // namespace
+
+void RaiseDescriptorLimit() {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur >= rl.rlim_max) return;
+  rl.rlim_cur = rl.rlim_max == RLIM_INFINITY ? 4096 : std::min<rlim_t>(rl.rlim_max, 4096);
+  setrlimit(RLIMIT_NOFILE, &rl);
+}
+
+std::string GameApp::UnplayableBecause() {
+  sdl::FontSet& fonts = app_.Renderer().Fonts();
+  if (const std::string fault = fonts.TextFault(); !fault.empty())
+    return "no text can be drawn, neither font opens: " + fault;
+  const std::vector<NodeRenderData> none;
+  const auto& pictures = SpriteManager::instance ? SpriteManager::instance->nodeRender.listRenderData : none;
+  int drawable = 0, blank = 0;
+  std::string firstFault;
+  for (const auto& d : pictures) {
+    if (d.listSprite.empty() || d.NormalSprite().empty()) continue;  // reported when the table was read
+    const std::string fault = sdl::PictureFault(app_.Renderer().Paths(), fonts, d.NormalSprite());
+    if (fault.empty()) {
+      ++drawable;
+      continue;
+    }
+    ++blank;
+    if (firstFault.empty()) firstFault = fault;
+  }
+  const std::string table = Printable(DefaultPictureTablePath());
+  if (drawable < 2)
+    return "the tiles cannot be told apart: " + std::to_string(drawable) + " of the " +
+           std::to_string(pictures.size()) + " pictures of " + table + " can be drawn" +
+           (firstFault.empty() ? "" : " (" + firstFault + ")");
+  if (blank > 0)
+    Log::Warning(std::to_string(blank) + " of the " + std::to_string(pictures.size()) + " pictures of " + table +
+                 " cannot be drawn (" + firstFault + "); their tiles are blank");
+  return TooFewDescriptors(0);
+}
+
+std::string TooFewDescriptors(long opening) {
+  long inUse = 0, limit = 0;
+  Descriptors(inUse, limit);
+  const long needed = inUse + opening + kSpareDescriptors;
+  if (limit >= needed) return "";
+  return "too few files may be open at once (ulimit -n): the limit is " + std::to_string(limit) + ", " +
+         std::to_string(inUse) + " are open" + (opening > 0 ? " before the start" : " at the start") +
+         " and the game needs " + std::to_string(needed);
 }
 
 bool GameApp::OnKey(SDL_Keycode key, bool shift) {

@@ -83,6 +83,10 @@ class GameApp {
 
  private:
   bool BuildScene(std::string& error);
+  // What makes the game unplayable here, as one line: no text face opens,
+  // fewer than two tile pictures can be drawn, too few files may be open.
+  // "" when nothing does.
+  std::string UnplayableBecause();
 
   std::unique_ptr<PrefsStore> previousStore_;
   bool ownsStore_ = false;
@@ -101,4 +105,12 @@ Button* FindButton(SceneObject* root, std::string_view name);
 // The asset directories of this executable: the build tree's, or an
 // installed game's (../share/pathpair beside the binary).
 void UseInstalledAssetsWhenPresent();
+// Raises the soft limit of open files to the hard one (at most 4096).
+void RaiseDescriptorLimit();
+// Why too few files may be open to play ("" when enough may), counting
+// those open now, `opening` more the start will open (the store's three,
+// the display's two, the emoji font: kStartDescriptors) and a file read at
+// a time with one to spare.
+inline constexpr long kStartDescriptors = 6;
+std::string TooFewDescriptors(long opening);
 sdl::AssetPaths GameAssetPaths();

@@ -126,6 +126,11 @@ int RunGame(int argc, char** argv) {
   }
 
   AdSdk::Configure(ads);
+  RaiseDescriptorLimit();
+  if (const std::string fault = TooFewDescriptors(kStartDescriptors); !fault.empty()) {
+    std::cerr << "pathpair: " << fault << "\n";
+    return 1;
+  }
   UseInstalledAssetsWhenPresent();
   GameApp game(options);
   sdl::WindowOptions window;

@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlFonts.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,23 +29,34 @@ TTF_Font* FontSet::Open(Face& face, int px) {
   face.tried = true;
   std::string fault;
   const int fd = OpenOutsideFile(face.file, fault, kMaxFontFileBytes);
-  FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
-  if (fd >= 0 && !file) {
+  struct stat st {};
+  SDL_RWops* rw = nullptr;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size <= static_cast<off_t>(kMaxFontBytesInMemory)) {
+    // A text face is small: kept in memory, it holds no descriptor.
     ::close(fd);
-    fault = "cannot be read";
+    if (ReadOutsideFile(face.file, face.bytes, fault, kMaxFontBytesInMemory))
+      rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+  } else if (fd >= 0) {
+    // The colour emoji face is large: read from its one open file as needed.
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+      ::close(fd);
+      fault = "cannot be read";
+    }
+    rw = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (file && !rw) std::fclose(file);
   }
-  // The stream is the font's from here: closing the font closes the file.
-  SDL_RWops* rw = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
-  if (file && !rw) {
-    std::fclose(file);
-    fault = std::string("cannot be read (") + SDL_GetError() + ")";
-  }
+  if (fd >= 0 && !rw && fault.empty()) fault = std::string("cannot be read (") + SDL_GetError() + ")";
+  // The stream is the font's from here: closing the font closes it.
   if (rw) {
     face.font = TTF_OpenFontRW(rw, 1, px);
     if (!face.font) fault = std::string("not a usable font (") + TTF_GetError() + ")";
   }
   face.px = px;
-  if (!face.font) face.fault = Printable(face.file) + " " + fault;
+  if (!face.font) {
+    face.fault = Printable(face.file) + " " + fault;
+    face.bytes.clear();
+  }
   return face.font;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The two text faces and the colour emoji face. Each font file is opened
-// once, under the outside-file checks, and set to the pixel size of each use,
-// so the descriptors held stay three however many sizes are drawn.
+// once, under the outside-file checks, and set to the pixel size of each use.
+// The text faces are small and kept in memory; only the large emoji face
+// keeps its file open, so a set holds at most one descriptor however many
+// sizes are drawn.
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <string>
 
 #include "engine/Vec.h"
@@ -36,10 +39,13 @@ class FontSet {
   std::string EmojiFault();
 
   static constexpr int kEmojiStrike = 109;
+  // Font files up to this size are read into memory.
+  static constexpr size_t kMaxFontBytesInMemory = 4u << 20;
 
  private:
   struct Face {
     std::string file;
+    std::string bytes;  // a face kept in memory: what its font reads
     TTF_Font* font = nullptr;
     int px = 0;
     bool tried = false;

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/EmojiId.h"
 #include "engine/OutsideFile.h"
 #include "engine/sdl/SdlAssets.h"
+#include "engine/sdl/SdlFonts.h"
 
 namespace sdl {
 
@@ -165,6 +167,26 @@ PictureLoad LoadPngFile(const std::string& path) {
   PictureLoad result;
   if (!ReadOutsideFile(path, bytes, result.fault, kMaxSpriteFileBytes)) return result;
   return DecodePng(bytes);
+}
+
+std::string PictureFault(const AssetPaths& paths, FontSet& fonts, const std::string& id) {
+  if (id.rfind("emoji:", 0) == 0) {
+    const std::string fault = EmojiIdFault(id);
+    if (!fault.empty()) return fault;
+    TTF_Font* font = fonts.Emoji();
+    if (!font) return "the emoji font " + fonts.EmojiFault();
+    const std::vector<uint32_t> points = *EmojiCodePoints(id);
+    for (uint32_t cp : points)
+      if (!IsEmojiShaping(cp) && !TTF_GlyphIsProvided32(font, cp))
+        return Printable(id) + " is not in the emoji font";
+    return "";
+  }
+  const std::filesystem::path file = paths.Sprite(id);
+  if (file.empty()) return "'" + Printable(id) + "' is not a sprite name";
+  PictureLoad picture = LoadPngFile(file.string());
+  if (!picture.surface) return Printable(file.string()) + ": " + picture.fault;
+  SDL_FreeSurface(picture.surface);
+  return "";
 }
 
 SDL_Surface* LoadPicture(const std::string& path) {

@@ -34,4 +34,11 @@ PictureLoad LoadPngFile(const std::string& path);
 // line naming the file; nullptr when there is no picture.
 SDL_Surface* LoadPicture(const std::string& path);
 
+class FontSet;
+struct AssetPaths;
+// Why the picture of a sprite id cannot be drawn ("" when it can): an emoji
+// id the emoji font lacks (or no emoji font), a sprite whose file does not
+// load.
+std::string PictureFault(const AssetPaths& paths, FontSet& fonts, const std::string& id);
+
 }  // namespace sdl
