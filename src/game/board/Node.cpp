@@ -80,12 +80,13 @@ void Node::SetNewPos(int _col, int _row, Vector2 _pos) {
   mapPos = Vector3(_pos.x, _pos.y, 0);
   if (moved && gridIndex) gridIndex->Moved(this, oldCol, oldRow);
   if (!moved || !sceneObject()) return;
-  // A tile glides to its new cell; a cell that shows nothing is there at once,
-  // unless the slide of its match still carries its last picture (the slide
-  // puts it in place when it ends).
+  // A tile glides to its new cell; a cell that shows nothing is there at once.
+  // An emptied cell whose last picture still shows (its match's slide or a
+  // hammer's swing is under way) stays where the player sees it; the slide's
+  // end or the settling of the board puts it in place.
   if (type >= 0)
     Tween::MoveLocal(sceneObject(), mapPos, 0.2f);
-  else if (Tween::CountOn(sceneObject()) == 0)
+  else if (!nodeParent || !nodeParent->activeSelf())
     PlaceAtCell();
 }
 
