@@ -125,7 +125,8 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
 
   // The list: a clipped scroll view whose content is the grid of buttons.
   // Under it the strip where a press on a locked level says what opens it.
-  Img(s, "ListBack", o, "panel", {0, -30, 0}, {980, 1380}, kPanelSlice)->color = Color{1, 1, 1, 0.6f};
+  // No panel behind the list: each chapter brings its own tinted back (one
+  // large translucent layer less to blend in every frame of a scroll).
   // The clip sits inside the panel's rounded rim.
   SceneObject* view = Obj(s, "LevelList", o, {0, -30, 0}, {940, 1320});
   view->AddComponent<RectMask>();
@@ -155,6 +156,7 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
 
   // A chapter's header and the tinted back of its levels.
   SceneObject* chapter = Obj(s, "Chapter", templates, {}, {900, sel->chapterHeaderHeight});
+  chapter->AddComponent<CanvasGroup>();
   Img(s, "Tint", chapter, "panel", {}, {920, sel->chapterHeaderHeight}, kPanelSlice);
   Img(s, "Band", chapter, "panel_dark", {0, -4, 0}, {880, 100}, 36);
   Label(s, "Title", chapter, "Chapter 1", {-200, -2, 0}, {380, 76},

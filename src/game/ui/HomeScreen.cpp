@@ -89,7 +89,7 @@ void LevelItem::UpdateUI() {
     // A level not reached has no stars to show yet.
     star->sceneObject()->SetActive(!locked);
   }
-  if (group) group->alpha = unavailable ? 0.45f : 1.0f;
+  if (group) group->alpha = !inView ? 0.0f : (unavailable ? 0.45f : 1.0f);
 }
 
 void LevelItem::OnClick() {
@@ -131,6 +131,36 @@ void SelectLevelScreen::InitLevel() {
   }
   isInit = true;
   ShowStarTotal();
+  CullToView(true);
+}
+
+void SelectLevelScreen::onFrame(float /*dt*/) { CullToView(false); }
+
+void SelectLevelScreen::CullToView(bool force) {
+  if (!scroll || !isInit) return;
+  const float offset = scroll->offset();
+  if (!force && offset == culledAt_) return;
+  culledAt_ = offset;
+  // A row of margin each way, so nothing pops in at the edge.
+  const float lo = offset - cellSize.y, hi = offset + scroll->sceneObject()->size.y + cellSize.y;
+  for (size_t i = 0; i < listLevelItem.size(); ++i) {
+    LevelItem* item = listLevelItem[i];
+    const float top = RowTop(static_cast<int>(i) + 1);
+    const bool in = top + cellSize.y >= lo && top <= hi;
+    if (in == item->inView) continue;
+    item->inView = in;
+    if (item->group) item->group->alpha = !in ? 0.0f : (item->unavailable ? 0.45f : 1.0f);
+  }
+  for (size_t k = 0; k < listChapter.size(); ++k) {
+    SceneObject* header = listChapter[k];
+    CanvasGroup* g = header->GetComponent<CanvasGroup>();
+    if (!g) continue;
+    const int first = static_cast<int>(k) * chapterSize + 1;
+    const float top = RowTop(first) - chapterHeaderHeight;
+    const SceneObject* tint = header->Find("Tint");
+    const float height = tint ? tint->size.y : chapterHeaderHeight;
+    g->alpha = top + height >= lo && top <= hi ? 1.0f : 0.0f;
+  }
 }
 
 float SelectLevelScreen::RowTop(int level) const {

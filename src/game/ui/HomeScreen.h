@@ -53,6 +53,9 @@ class LevelItem : public Component {
   // Shown dimmed when the level's file could not be read: it can never start.
   CanvasGroup* group = nullptr;
   bool unavailable = false;
+  // Far outside the list's view it is not drawn at all (a long list scrolls
+  // at the cost of what shows, not of the whole catalogue).
+  bool inView = true;
   // Shakes the button when a locked level is pressed; may be absent.
   TileShake* shake = nullptr;
 
@@ -103,6 +106,8 @@ class SelectLevelScreen : public ScreenBase {
   void OnClickCallback(LevelItem* _levelItem);
   void OnClickBack();
   void onStart() override { InitLevel(); }
+  // Draws only the buttons and chapters near the view.
+  void onFrame(float dt) override;
   void VisitRefs(RefVisitor& v) override;
 
  private:
@@ -111,5 +116,7 @@ class SelectLevelScreen : public ScreenBase {
   void ShowStarTotal();
   void ShowLocked(LevelItem* item);
   Routine HideMessageLater();
+  void CullToView(bool force);
   RoutineHandle message_;
+  float culledAt_ = -1;
 };

@@ -88,6 +88,31 @@ TEST_F(LevelSelectChaptersTest, OpensWithTheCurrentLevelInView) {
   }
 }
 
+TEST_F(LevelSelectChaptersTest, WhileItScrollsEveryButtonInViewIsDrawnAndFarOnesAreNot) {
+  Catalogue(200, 120, 2);
+  ScrollView* scroll = selection().scroll;
+  const Box view = WorldBox(scroll->sceneObject());
+  const float row = selection().cellSize.y;
+  for (float to = 0; to <= scroll->MaxOffset() + 1; to += 137) {
+    scroll->ScrollTo(to);
+    Tick(1.0f / 60);
+    SCOPED_TRACE("scrolled to " + std::to_string(scroll->offset()));
+    for (size_t i = 0; i < selection().listLevelItem.size(); ++i) {
+      LevelItem* item = selection().listLevelItem[i];
+      const Box b = WorldBox(item->sceneObject());
+      const bool seen = b.y1 > view.y0 && b.y0 < view.y1;
+      const bool far = b.y0 > view.y1 + 2 * row || b.y1 < view.y0 - 2 * row;
+      const float alpha = item->group->alpha;
+      if (seen) {
+        EXPECT_GT(alpha, 0.0f) << "level " << i + 1 << " is in view";
+      }
+      if (far) {
+        EXPECT_EQ(alpha, 0.0f) << "level " << i + 1 << " is far from the view";
+      }
+    }
+  }
+}
+
 TEST_F(LevelSelectChaptersTest, ALockedLevelShakesAndSaysWhichLevelOpensIt) {
   Catalogue(45, 7, 2);
   LevelItem* locked = selection().listLevelItem.at(11);  // level 12
