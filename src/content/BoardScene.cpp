@@ -13,7 +13,10 @@
 #include "game/economy/FairyManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/EffectLifetime.h"
+#include "game/ui/FlightVeil.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/HudChips.h"
+#include "game/ui/LowTimeWarning.h"
 #include "game/ui/PoolObjectManager.h"
 #include "game/ui/TileEffects.h"
 #include "content/UiKit.h"
@@ -54,8 +57,10 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   pulse->group = hint->sceneObject()->AddComponent<CanvasGroup>();
   node->suggestObj = hint->sceneObject();
   node->suggestObj->SetActive(false);
-  // Marks in the corners, large enough to read on the smallest cells.
-  node->hammerObject = ui::Img(scene, "HammerMark", content, "hammer_mark", {-22, 22, 0}, {66, 66})->sceneObject();
+  // Marks in the top corners, small enough to leave the picture readable on
+  // the smallest cells: the hammer at the left, the bomb's seconds at the
+  // right, its fill along the lower edge.
+  node->hammerObject = ui::Img(scene, "HammerMark", content, "hammer_mark", {-27, 27, 0}, {46, 46})->sceneObject();
   node->hammerObject->SetActive(false);
 
   // The bomb's clock sits on its marker: a hidden marker stops the count.
@@ -63,17 +68,28 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   BomItem* bomItem = bomb->AddComponent<BomItem>();
   SceneObject* clockAt = ui::Obj(scene, "Clock", bomb, {}, {kCellSize, kCellSize});
   CooldownTimer* bombClock = clockAt->AddComponent<CooldownTimer>();
-  Image* fill = ui::Img(scene, "Fill", clockAt, "bomb_fill", {0, -40, 0}, {78, 12});
+  Image* fill = ui::Img(scene, "Fill", clockAt, "bomb_fill", {0, -41, 0}, {78, 12});
   fill->filled = true;
   fill->sliceBorder = 6;
   bombClock->img = fill;
-  ui::Img(scene, "Badge", clockAt, "bomb_badge", {20, 21, 0}, {84, 84});
-  Text* seconds = ui::Obj(scene, "Seconds", clockAt, {20, 22, 0}, {58, 40})->AddComponent<Text>();
+  SceneObject* badgeAt = ui::Obj(scene, "BadgeGroup", clockAt, {24, 26, 0}, {50, 36});
+  Image* badge = ui::Img(scene, "Badge", badgeAt, "bomb_badge", {}, {50, 36});
+  badge->sliceBorder = 18;
+  Text* seconds = ui::Obj(scene, "Seconds", badgeAt, {0, 0, 0}, {46, 30})->AddComponent<Text>();
   seconds->text = "0";
-  seconds->fontSize = 30;
+  // Inside the cell also when the tile is selected and lifts.
+  seconds->fontSize = 26;
   seconds->color = ui::kWhite;
   bombClock->lbTime = seconds;
   bomItem->bomTimer = bombClock;
+  LowTimeWarning* bombWarning = clockAt->AddComponent<LowTimeWarning>();
+  bombWarning->timer = bombClock;
+  bombWarning->face = badge;
+  bombWarning->normalSprite = "bomb_badge";
+  bombWarning->lowSprite = "bomb_badge_low";
+  // The badge pulses, its seconds stay: they keep inside the cell.
+  bombWarning->pulseTarget = badge->sceneObject();
+  bombWarning->pulseScale = 0.22f;
   bomb->SetActive(false);
   node->bomItem = bomItem;
 
@@ -91,6 +107,34 @@ SceneObject* MakePathTrailTemplate(Scene& scene, SceneObject* templates) {
   FadeOut* fade = o->AddComponent<FadeOut>();
   fade->group = o->AddComponent<CanvasGroup>();
   return o;
+}
+
+// The rule's drawing at the left of the level number, the pairs left at its right.
+void BuildHudChips(Scene& scene, SceneObject* hud, SceneObject* templates, Vector3 gravityAt, Vector3 pairsAt) {
+  constexpr Vector2 kChip{180, 112};
+  // The display sits on a holder that stays active: the chip hides on levels without a rule.
+  SceneObject* holder = ui::Obj(scene, "Gravity", hud, gravityAt, kChip);
+  GravityDisplay* gravity = holder->AddComponent<GravityDisplay>();
+  SceneObject* gravityChip = ui::Img(scene, "GravityChip", holder, "panel_dark", {}, kChip, 30)->sceneObject();
+  gravity->chip = gravityChip;
+  gravity->side = 96;
+  gravity->rowWidth = 164;
+  Image* board = ui::Img(scene, "Board", gravityChip, "white", {}, {96, 96});
+  board->color = Color{1, 1, 1, 0.16f};
+  gravity->board = board->sceneObject();
+  gravity->arrows = ui::Obj(scene, "Arrows", gravityChip, {}, {kChip.x, kChip.y});
+  Image* arrow = ui::Img(scene, "GravityArrow", templates, "arrow", {}, {40, 40});
+  arrow->color = Color{1.0f, 0.89f, 0.48f, 1};
+  gravity->arrowTemplate = arrow->sceneObject();
+  Image* line = ui::Img(scene, "GravityLine", templates, "white", {}, {4, 84});
+  line->color = Color{1, 1, 1, 0.55f};
+  gravity->lineTemplate = line->sceneObject();
+
+  SceneObject* pairsChip = ui::Img(scene, "PairsChip", hud, "panel_dark", pairsAt, kChip, 30)->sceneObject();
+  PairsLeftCounter* pairs = pairsChip->AddComponent<PairsLeftCounter>();
+  ui::Img(scene, "PairsIcon", pairsChip, "pairs_icon", {-46, 0, 0}, {70, 70})->preserveAspect = true;
+  pairs->count = ui::Label(scene, "PairsLeft", pairsChip, "0", {32, 2, 0}, {100, 70},
+                           {50, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false});
 }
 
 }  // namespace
@@ -133,6 +177,8 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
 
   refs.coinPool = ui::Obj(scene, "CoinPool", managers)->AddComponent<PoolObjectManager>();
   refs.coinPool->coinTemplate = ui::Img(scene, "Coin", refs.templates, "coin", {}, {56, 56})->sceneObject();
+  refs.coinPool->coinTemplate->AddComponent<VeilTarget>()->group =
+      refs.coinPool->coinTemplate->AddComponent<CanvasGroup>();
 
   // The board: the grid area sits at the origin of its holder, which the
   // layout takes as the centre of the board. A quiet well under it keeps
@@ -156,7 +202,8 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   GamePlayUI* ui = hud->AddComponent<GamePlayUI>();
   ui::Img(scene, "Header", hud, "panel_dark", {0, 755, 0}, {1020, 350}, ui::kPanelSlice);
   const ui::LabelStyle white{56, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false};
-  ui->levelText = ui::Label(scene, "LevelText", hud, "Level: 1", {0, 858, 0}, {520, 80}, white);
+  ui->levelText = ui::Label(scene, "LevelText", hud, "Level: 1", {0, 858, 0}, {360, 80}, white);
+  BuildHudChips(scene, hud, refs.templates, {-265, 856, 0}, {265, 856, 0});
   ui->score = ui::Label(scene, "ScoreText", hud, "Score: 0", {-130, 768, 0}, {460, 72},
                         {50, ui::kWhite, Text::Font::Rounded, Text::Align::Left, false});
   ui->textHightScore = ui::Label(scene, "BestText", hud, "Best: 0", {200, 768, 0}, {300, 64},
@@ -180,7 +227,8 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   stars->starOff = "star_off";
   ui->starProgress = stars;
 
-  ui::Img(scene, "ClockIcon", hud, "clock", {-420, 612, 0}, {64, 64})->preserveAspect = true;
+  Image* clockIcon = ui::Img(scene, "ClockIcon", hud, "clock", {-420, 612, 0}, {64, 64});
+  clockIcon->preserveAspect = true;
   SceneObject* clockAt = ui::Obj(scene, "LevelClock", hud, {30, 612, 0}, {800, 48});
   Image* clockTrack = ui::Img(scene, "Track", clockAt, "clock_bar", {}, {800, 48});
   clockTrack->sliceBorder = 24;
@@ -191,6 +239,13 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.levelClock->img = clockFill;
   refs.levelClock->lbTime = ui::Label(scene, "Seconds", clockAt, "0", {0, 2, 0}, {200, 46},
                                       {38, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false});
+  LowTimeWarning* clockWarning = clockAt->AddComponent<LowTimeWarning>();
+  clockWarning->timer = refs.levelClock;
+  clockWarning->face = clockFill;
+  clockWarning->normalSprite = "clock_bar_fill";
+  clockWarning->lowSprite = "clock_bar_fill_low";
+  clockWarning->pulseTarget = clockIcon->sceneObject();
+  clockWarning->pulseScale = 0.25f;
 
   ui::IconButton(scene, "ShopButton", hud, "btn_shop", {-420, 838, 0}, {120, 120})->Bind(ui, &GamePlayUI::OnShowShop);
   ui::IconButton(scene, "PauseButton", hud, "btn_pause", {420, 838, 0}, {120, 120})
@@ -205,6 +260,10 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.helpButtons = BuildHelpButtons(scene, refs.helpRow);
 
   refs.fairyParent = ui::Obj(scene, "Fairies", root, {}, {1080, 1920});
+  FlightVeil* veil = refs.fairyParent->AddComponent<FlightVeil>();
+  veil->board = well->sceneObject();
+  veil->fairyParent = refs.fairyParent;
+  veil->coinParent = refs.coinTarget;
 
   refs.grid = ui::Obj(scene, "GameGridManager", root)->AddComponent<GameGridManager>();
   refs.grid->nodeTemplate = refs.nodeTemplate;
@@ -215,6 +274,8 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.grid->fairyParent = refs.fairyParent;
   refs.grid->effectHit = refs.effectHit;
   refs.grid->pathTrail = refs.pathTrail;
+  hud->GetComponentInChildren<GravityDisplay>(true)->grid = refs.grid;
+  hud->GetComponentInChildren<PairsLeftCounter>(true)->grid = refs.grid;
   BoardFrame* frame = well->sceneObject()->AddComponent<BoardFrame>();
   frame->grid = refs.grid;
   return refs;

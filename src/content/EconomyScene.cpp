@@ -5,6 +5,7 @@
 
 #include "content/Screens.h"
 #include "content/UiKit.h"
+#include "game/ui/FlightVeil.h"
 #include "engine/Visuals.h"
 #include "game/economy/FairyManager.h"
 #include "game/economy/FairyShop.h"
@@ -172,9 +173,11 @@ void AuthorFairies(Scene& scene, FairyManager* fairies, SceneObject* templates, 
     auto data = std::make_shared<FairyItemData>(*r.data);
     if (r.templateSprite) {
       SceneObject* tmpl = Obj(scene, ("Fairy_" + data->id).c_str(), templates, {}, {60, 60});
-      Picture(scene, "Picture", tmpl, *r.templateSprite, {}, {60, 60});
+      SceneObject* picture = Picture(scene, "Picture", tmpl, *r.templateSprite, {}, {60, 60})->sceneObject();
       tmpl->AddComponent<CanvasGroup>();
       tmpl->AddComponent<FairyItem>();
+      // Over the board the fairy is drawn faint; the root's group is its fade-out.
+      tmpl->AddComponent<VeilTarget>()->group = picture->AddComponent<CanvasGroup>();
       data->fairyTemplate = tmpl;
     }
     fairies->fairyItemDatas.push_back(data);

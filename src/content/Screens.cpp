@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/EconomyScene.h"
+#include "content/GravityIntroScene.h"
 #include "content/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
@@ -11,6 +12,7 @@
 #include "game/ui/HomeScreen.h"
 #include "game/ui/ScreenFitting.h"
 #include "game/ui/ShopPopup.h"
+#include "game/ui/TileEffects.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/WinScreen.h"
 
@@ -122,12 +124,14 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
                              {46, kInk, Text::Font::Rounded, Text::Align::Left, false});
 
   // The list: a clipped scroll view whose content is the grid of buttons.
-  Img(s, "ListBack", o, "panel", {0, -90, 0}, {980, 1500}, kPanelSlice)->color = Color{1, 1, 1, 0.6f};
+  // Under it the strip where a press on a locked level says what opens it.
+  // No panel behind the list: each chapter brings its own tinted back (one
+  // large translucent layer less to blend in every frame of a scroll).
   // The clip sits inside the panel's rounded rim.
-  SceneObject* view = Obj(s, "LevelList", o, {0, -90, 0}, {940, 1440});
+  SceneObject* view = Obj(s, "LevelList", o, {0, -30, 0}, {940, 1320});
   view->AddComponent<RectMask>();
   ScrollView* scroll = view->AddComponent<ScrollView>();
-  SceneObject* content = Obj(s, "Content", view, {0, 720 - 10, 0}, {920, 0});
+  SceneObject* content = Obj(s, "Content", view, {0, 660 - 10, 0}, {920, 0});
   scroll->content = content;
   sel->scroll = scroll;
   sel->levelItemParent = content;
@@ -146,7 +150,34 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
   Img(s, "LockIcon", lock, "lock", {0, 6, 0}, {96, 96})->preserveAspect = true;
   item->lockObj = lock;
   item->star = MakeStars(s, cell, {0, -98, 0}, 54, 4, 8);
+  item->shake = cell->AddComponent<TileShake>();
+  item->shake->amplitude = 14;
   sel->levelItemTemplate = item;
+
+  // A chapter's header and the tinted back of its levels.
+  SceneObject* chapter = Obj(s, "Chapter", templates, {}, {900, sel->chapterHeaderHeight});
+  chapter->AddComponent<CanvasGroup>();
+  Img(s, "Tint", chapter, "panel", {}, {920, sel->chapterHeaderHeight}, kPanelSlice);
+  Img(s, "Band", chapter, "panel_dark", {0, -4, 0}, {880, 100}, 36);
+  Label(s, "Title", chapter, "Chapter 1", {-200, -2, 0}, {380, 76},
+        {52, kWhite, Text::Font::Rounded, Text::Align::Left, false});
+  Label(s, "Range", chapter, "Levels 1-20", {70, -4, 0}, {260, 60},
+        {36, Color{0.85f, 0.82f, 0.92f, 1}, Text::Font::Rounded, Text::Align::Left, false});
+  Img(s, "StarIcon", chapter, "star_on", {250, -4, 0}, {64, 64})->preserveAspect = true;
+  Label(s, "Stars", chapter, "0/60", {355, -2, 0}, {150, 64},
+        {42, kGold, Text::Font::Rounded, Text::Align::Left, false});
+  sel->chapterTemplate = chapter;
+  // Soft tints, one chapter after another: dawn, meadow, sea, dusk, sand.
+  sel->chapterTints = {Color{1.0f, 0.86f, 0.78f, 0.75f}, Color{0.80f, 0.93f, 0.78f, 0.75f},
+                       Color{0.76f, 0.89f, 0.97f, 0.75f}, Color{0.88f, 0.82f, 0.96f, 0.75f},
+                       Color{0.98f, 0.93f, 0.76f, 0.75f}};
+
+  // What a press on a locked level says, over the foot of the list.
+  SceneObject* message = Img(s, "LockedMessage", o, "panel_dark", {0, -800, 0}, {880, 104}, 40)->sceneObject();
+  sel->lockedText = Label(s, "Text", message, "", {0, 0, 0}, {820, 76},
+                          {44, kWhite, Text::Font::Rounded, Text::Align::Center, false});
+  message->SetActive(false);
+  sel->lockedMessage = message;
   ui->selectLevelScreen = sel;
   return sel;
 }
@@ -190,17 +221,24 @@ WinScreen* BuildWin(Scene& s, SceneObject* canvas, UiManager* ui) {
 
 void BuildLose(Scene& s, SceneObject* canvas, UiManager* ui) {
   LoseScreen* lose = AddScreen<LoseScreen>(s, canvas, "LosePopup");
-  PopupFrame f = MakePopupFrame(s, lose->sceneObject(), {900, 920}, "Level failed");
+  PopupFrame f = MakePopupFrame(s, lose->sceneObject(), {900, 1000}, "Level failed");
   SceneObject* p = f.panel;
-  lose->level = Label(s, "Level", p, "Level: 1", {0, 265, 0}, {600, 80}, {52, kInkSoft});
-  const ScoreLabels loseScores = ScoreAndBest(s, p, 90, 200);
+  lose->level = Label(s, "Level", p, "Level: 1", {0, 285, 0}, {600, 80}, {52, kInkSoft});
+  // What ended the level: its picture and a line.
+  SceneObject* why = Img(s, "Reason", p, "panel", {0, 170, 0}, {740, 116}, 36)->sceneObject();
+  why->GetComponent<Image>()->color = Color{1.0f, 0.86f, 0.80f, 1};
+  lose->reasonIcon = Img(s, "ReasonIcon", why, "clock", {-300, 2, 0}, {88, 88});
+  lose->reasonIcon->preserveAspect = true;
+  lose->reason = Label(s, "ReasonText", why, LoseScreen::textClock, {50, 0, 0}, {580, 80},
+                       {50, Color{0.75f, 0.20f, 0.18f, 1}, Text::Font::Rounded, Text::Align::Center, false});
+  const ScoreLabels loseScores = ScoreAndBest(s, p, -10, 200);
   lose->score = loseScores.score;
   lose->bestScore = loseScores.best;
-  IconTextButton(s, "SkipButton", p, "btn_secondary", "icon_video", "Skip level", {0, -75, 0}, {600, 140}, 54)
+  IconTextButton(s, "SkipButton", p, "btn_secondary", "icon_video", "Skip level", {0, -165, 0}, {600, 140}, 54)
       ->Bind(lose, &LoseScreen::OnClickVideo);
-  TextButton(s, "HomeButton", p, "btn_neutral", "Home", {-170, -265, 0}, {300, 140}, 54)
+  TextButton(s, "HomeButton", p, "btn_neutral", "Home", {-170, -345, 0}, {300, 140}, 54)
       ->Bind(lose, &LoseScreen::OnClickHome);
-  TextButton(s, "ReplayButton", p, "btn_primary", "Retry", {170, -265, 0}, {300, 150}, 60)
+  TextButton(s, "ReplayButton", p, "btn_primary", "Retry", {170, -345, 0}, {300, 150}, 60)
       ->Bind(lose, &LoseScreen::OnClickReplay);
   ui->losePopup = lose;
 }
@@ -413,6 +451,7 @@ ScreenSceneRefs BuildScreens(Scene& scene, SceneObject* canvas, UiManager* ui) {
   BuildSettings(scene, canvas, ui);
   refs.shop = BuildShop(scene, canvas, ui);
   BuildHowToPlay(scene, canvas, ui);
+  BuildGravityIntro(scene, canvas, ui, templates);
   BuildVideoOffer(scene, canvas, ui);
   BuildConfirm(scene, canvas, ui);
   // The banner's place: a strip along the bottom edge, shown by the ads.

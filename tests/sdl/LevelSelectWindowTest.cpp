@@ -30,6 +30,11 @@ class LevelSelectWindowTest : public ::testing::Test {
         "Face");
   }
   bool Shown(int level) { return !VisibleRectOf(Face(level)).Empty(); }
+  // Whole in the view: a click at its centre reaches it.
+  bool FullyShown(int level) {
+    const WorldRect seen = VisibleRectOf(Face(level)), whole = RectOf(Face(level));
+    return !seen.Empty() && seen.Height() >= whole.Height() - 0.5f;
+  }
   void Wheel(const SceneObject* over, int dy) {
     const SDL_Point at = WindowPointOf(*app, over);
     SDL_Event e{};
@@ -90,7 +95,7 @@ TEST_F(LevelSelectWindowTest, TheWholeCatalogueScrollsByWheelAndDrag) {
   EXPECT_FALSE(Shown(1));
   EXPECT_FALSE(app->Game().game->IsInGamePlay);
 
-  for (int i = 0; i < 40 && !Shown(2); ++i) Wheel(list, 1);
+  for (int i = 0; i < 40 && !FullyShown(2); ++i) Wheel(list, 1);
   ClickInWindow(*app, Face(2), 0.3f);
   EXPECT_TRUE(app->Game().game->IsInGamePlay);
   EXPECT_EQ(app->Game().game->PlayingLevel, 2);

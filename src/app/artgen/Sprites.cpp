@@ -640,15 +640,38 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
   add("star_bar_fill", 256, 48, 24, [bar](Canvas& c) { bar(c, VGrad(Hex(0xFFE27A), Hex(0xF2A81D), 4, 44), Hex(0xC98A12)); });
   add("clock_bar", 256, 48, 24, [bar](Canvas& c) { bar(c, Solid(Hex(0x3A3154, 0.35f)), Hex(0x3A3154, 0.5f)); });
   add("clock_bar_fill", 256, 48, 24, [bar](Canvas& c) { bar(c, VGrad(Hex(0x7FE3C6), Hex(0x22A392), 4, 44), Hex(0x17806F)); });
+  add("clock_bar_fill_low", 256, 48, 24, [bar](Canvas& c) { bar(c, VGrad(Hex(0xFF9A7A), Hex(0xE0403A), 4, 44), Hex(0xA82A25)); });
   add("bomb_fill", 128, 32, 16, [bar](Canvas& c) { bar(c, VGrad(Hex(0xFF9A7A), Hex(0xE0403A), 4, 28), Hex(0xA82A25)); });
   add("lock", 128, 128, 0, Lock);
   add("coin", 128, 128, 0, Coin);
   add("clock", 128, 128, 0, ClockSprite);
   add("bomb", 128, 128, 0, Bomb);
-  add("bomb_badge", 64, 64, 0, [](Canvas& c) {
-    c.Shadow(Circle(32, 32, 27), 0, 2, 2, 0.3f);
-    c.Fill(Circle(32, 32, 28), kWhite);
-    c.Fill(Circle(32, 32, 24), VGrad(Hex(0xFF6B5E), Hex(0xD93A36), 8, 56));
+  // The bomb's seconds: a pill wide enough for three digits, nine-sliced.
+  auto pill = [](Canvas& c, Col top, Col bottom) {
+    const float w = static_cast<float>(c.w()), h = static_cast<float>(c.h());
+    const Sdf outer = Box(w / 2, h / 2, w / 2 - 3, h / 2 - 4, h / 2 - 4);
+    c.Shadow(outer, 0, 2, 2, 0.3f);
+    c.Fill(outer, kWhite);
+    c.Fill(Offset(outer, -4), VGrad(top, bottom, 8, h - 8));
+  };
+  add("bomb_badge", 96, 64, 30, [pill](Canvas& c) { pill(c, Hex(0xFF6B5E), Hex(0xD93A36)); });
+  // The last seconds: a hotter, brighter alarm.
+  add("bomb_badge_low", 96, 64, 30, [pill](Canvas& c) { pill(c, Hex(0xFFB23D), Hex(0xF2461D)); });
+  // The gravity drawing's arrow, pointing right; turned for the other ways.
+  add("arrow", 96, 96, 0, [](Canvas& c) {
+    const Sdf shape = Poly({{10, 38}, {50, 38}, {50, 14}, {88, 48}, {50, 82}, {50, 58}, {10, 58}}, 3);
+    c.Shadow(shape, 0, 3, 3, 0.35f);
+    c.Fill(shape, kWhite);
+  });
+  // Two tiles joined: the pairs-left count's picture.
+  add("pairs_icon", 128, 128, 0, [](Canvas& c) {
+    const Sdf left = Box(36, 70, 26, 30, 8), right = Box(92, 58, 26, 30, 8);
+    c.Shadow(Union(left, right), 0, 4, 4, 0.3f);
+    for (const Sdf& card : {left, right}) {
+      c.Fill(card, VGrad(kWhite, Hex(0xE9E2D6), 28, 100));
+    }
+    c.Fill(Circle(36, 70, 12), kGold);
+    c.Fill(Circle(92, 58, 12), kGold);
   });
   add("hammer", 128, 128, 0, [](Canvas& c) { Hammer(c, 1.0f, 64, 64); });
   add("hammer_mark", 64, 64, 0, [](Canvas& c) {

@@ -12,11 +12,15 @@
 #include "engine/Visuals.h"
 #include "game/board/GameGridManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/board/BombHammer.h"
+#include "game/board/CooldownTimer.h"
 #include "game/board/Node.h"
 #include "game/economy/InventoryManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/KeyFocus.h"
+#include "game/ui/GravityIntro.h"
+#include "game/ui/HomeScreen.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/WinScreen.h"
 
@@ -57,6 +61,8 @@ bool TapFirstPair(GameApp& app, bool both) {
 // From home, as a player: the level is made the current one, then Play.
 void StartLevel(GameApp& app, int level) {
   Advance(app, 0.5f);
+  // A player who knows the level's gravity rule: its explanation is not shown.
+  if (auto asset = app.Game().levels->GetLevelData(level)) Prefs::SetInt(GravityIntro::KeyFor(asset->gravity), 1);
   app.Game().levels->SaveCurrentLevel(level);
   TapButton(app, "HomeScreen", "PlayButton");
   Advance(app, 1.0f);
@@ -102,6 +108,43 @@ void StoreTrouble(GameApp& app, StoreProblem problem, bool inPlay) {
 void Pause(GameApp& app) {
   TapPath(app, "Canvas/BoardScene/GamePlayUI/PauseButton");
   Advance(app, 0.5f);
+}
+}  // namespace
+
+namespace {
+// The first level of the catalogue with the gravity rule, 0 when none has it.
+int LevelWithGravity(GameApp& app, GravityDirection g) {
+  const auto& levels = app.Game().levels->listLevelData;
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i] && levels[i]->gravity == g) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+// The heads-up band on the first level with the rule (its explanation seen).
+ScreenState GravityHudState(const char* name, GravityDirection g) {
+  return {name, std::string("the heads-up band's drawing of the rule ") + GravityName(g) + " and the pairs left",
+          [g](GameApp& app) {
+            const int level = LevelWithGravity(app, g);
+            StartLevel(app, level > 0 ? level : 1);
+            Advance(app, 0.2f);
+          }};
+}
+// The explanation that opens the first level with the rule.
+ScreenState GravityIntroState(GravityDirection g) {
+  return {std::string("gravity_intro_") + std::to_string(static_cast<int>(g)),
+          std::string("the explanation of the rule ") + GravityName(g) + " over its first level", [g](GameApp& app) {
+            Advance(app, 0.5f);
+            const int level = LevelWithGravity(app, g);
+            if (level > 0) {
+              app.Game().levels->SaveCurrentLevel(level);
+              TapButton(app, "HomeScreen", "PlayButton");
+            } else {
+              // No level has it: the explanation as it opens over level 1.
+              StartLevel(app, 1);
+              if (auto* intro = dynamic_cast<GravityIntro*>(app.Game().ui->gravityIntro)) intro->OfferFor(g);
+            }
+            Advance(app, 0.6f);
+          }};
 }
 }  // namespace
 
@@ -203,7 +246,14 @@ namespace {
 // Every state starts with fresh ad networks reporting on the frames. Outside
 // the ad states no ad is ever filled, so each state shows its own screen with
 // no banner or interstitial over it.
-std::vector<ScreenState> WithFreshAdNetworks(std::vector<ScreenState> states) {
+std::vector<ScreenState> GravityIntroStates() {
+  std::vector<ScreenState> out;
+  for (int v = 1; v < kGravityCount; ++v) out.push_back(GravityIntroState(static_cast<GravityDirection>(v)));
+  return out;
+}
+
+std::vector<ScreenState> WithFreshAdNetworks(std::vector<ScreenState> states, std::vector<ScreenState> more) {
+  for (ScreenState& s : more) states.push_back(std::move(s));
   for (ScreenState& s : states)
     s.reach = [reach = std::move(s.reach)](GameApp& app) {
       AdSdk::Configure({.fill = 0});
@@ -245,6 +295,23 @@ const std::vector<ScreenState>& ScreenStates() {
          TapPath(app, "Canvas/HomeScreen/LevelsButton");
          Advance(app, 0.5f);
        }},
+      {"level_select_deep", "the level selection of a player near the end of the catalogue: its last chapters",
+       [](GameApp& app) {
+         SomeProgress(app, std::max(1, app.Game().levels->LevelCount() - 6));
+         Advance(app, 0.5f);
+         TapPath(app, "Canvas/HomeScreen/LevelsButton");
+         Advance(app, 0.5f);
+       }},
+      {"level_select_locked", "a press on a locked level: it shakes and the list says which level opens it",
+       [](GameApp& app) {
+         SomeProgress(app, 7);
+         Advance(app, 0.5f);
+         TapPath(app, "Canvas/HomeScreen/LevelsButton");
+         Advance(app, 0.5f);
+         auto* select = dynamic_cast<SelectLevelScreen*>(app.Game().ui->selectLevelScreen);
+         if (select && select->listLevelItem.size() >= 9) select->listLevelItem[8]->OnClick();
+         Advance(app, 0.08f);
+       }},
       {"board_bomb_hammer", "level 20 a few matches in: a bomb counting down and hammer tiles",
        [](GameApp& app) {
          StartLevel(app, 20);
@@ -285,6 +352,48 @@ const std::vector<ScreenState>& ScreenStates() {
          app.Game().grid->OnGameOver();
          Advance(app, 0.5f);
        }},
+      {"lose_clock", "the lose screen of level 6 after its clock ran out",
+       [](GameApp& app) {
+         StartLevel(app, 6);
+         Matches(app, 2);
+         app.Game().grid->cooldownTimer->currentTime = 0.2f;
+         Advance(app, 0.8f);
+       }},
+      {"lose_bomb", "the lose screen of level 20 after a bomb went off",
+       [](GameApp& app) {
+         StartLevel(app, 20);
+         Matches(app, 2);
+         for (Node* n : app.Game().grid->listBombItem)
+           if (n->IsBomb) {
+             n->bomItem->bomTimer->currentTime = 0.2f;
+             break;
+           }
+         Advance(app, 0.8f);
+       }},
+      {"low_clock", "level 20 in its last seconds: the clock bar and the bombs warn",
+       [](GameApp& app) {
+         StartLevel(app, 20);
+         Matches(app, 2);
+         app.Game().grid->cooldownTimer->currentTime = 7.9f;
+         for (Node* n : app.Game().grid->listBombItem)
+           if (n->IsBomb) n->bomItem->bomTimer->currentTime = 6.9f;
+         Advance(app, 0.15f);
+       }},
+      {"flight_large_board", "the largest board mid-flight: fairies and coins over the board drawn faint",
+       [](GameApp& app) {
+         StartLevel(app, 45);
+         for (int i = 0; i < 4; ++i) {
+           TapFirstPair(app, true);
+           Advance(app, 0.45f);
+         }
+         Advance(app, 0.3f);
+       }},
+      GravityHudState("gravity_hud_down", GravityDirection::Down),
+      GravityHudState("gravity_hud_halves", GravityDirection::TopCenter_BottomCenter),
+      GravityHudState("gravity_hud_sides", GravityDirection::LeftUp_RightDown),
+      GravityHudState("gravity_hud_turn", GravityDirection::CenterIn),
+      GravityHudState("gravity_hud_ordered", GravityDirection::Orderable_LeftUp_Right),
+      GravityHudState("gravity_hud_ordered4", GravityDirection::Orderable_DownRight_UpLeft),
       {"settings", "the settings over the home screen, music off",
        [](GameApp& app) {
          Advance(app, 0.5f);
@@ -444,7 +553,7 @@ const std::vector<ScreenState>& ScreenStates() {
          TapButton(app, "PopupVideo", "OkButton");
          Advance(app, 2.0f);
        }},
-  });
+  }, GravityIntroStates());
   return states;
 }
 

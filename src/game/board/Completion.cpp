@@ -93,6 +93,9 @@ void GameGridManager::OnGameOver() {
   lose.Add(WinScreen::keyScore, score);
   lose.Add(WinScreen::keyStar, GetStar());
   lose.Add(WinScreen::keyBestScore, finished ? finished->bestScore : 0);
+  lose.Add(LoseScreen::keyLoseReason,
+           std::string(lossByBomb ? LoseScreen::reasonBomb : LoseScreen::reasonClock));
+  lossByBomb = false;
   game->OnLose(std::move(lose));
 }
 

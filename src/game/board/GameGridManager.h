@@ -161,6 +161,9 @@ class GameGridManager : public Singleton<GameGridManager> {
   void EndTimeCallback();
   // The loss (level clock or a bomb ran out).
   void OnGameOver();
+  // Why the next loss happens: a bomb's end sets it before the loss, which
+  // tells the lose screen and clears it again.
+  bool lossByBomb = false;
   // Continues a lost level: the clock and every bomb gain the seconds and run.
   void OnContinuePlayWithVideo(float _time);
   bool CanSkipLevel() const;

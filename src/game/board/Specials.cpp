@@ -31,7 +31,10 @@ void GameGridManager::InitBomb() {
   }
 }
 
-void GameGridManager::OnBombEndtime(Node* /*_node*/) { OnGameOver(); }
+void GameGridManager::OnBombEndtime(Node* /*_node*/) {
+  lossByBomb = true;
+  OnGameOver();
+}
 
 std::vector<Node*> GameGridManager::GetDestroyByHamer(Node* _node1, Node* _node2) {
   std::vector<Node*> result;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Vec.h"
+#include "engine/Visuals.h"
 #include "game/board/LevelData.h"
 #include "game/flow/SavedRecords.h"
 #include "game/ui/ScreenBase.h"
@@ -14,6 +15,7 @@
 class Image;
 class CanvasGroup;
 class ScrollView;
+class TileShake;
 
 class HomeScreen : public ScreenBase {
  public:
@@ -51,6 +53,11 @@ class LevelItem : public Component {
   // Shown dimmed when the level's file could not be read: it can never start.
   CanvasGroup* group = nullptr;
   bool unavailable = false;
+  // Far outside the list's view it is not drawn at all (a long list scrolls
+  // at the cost of what shows, not of the whole catalogue).
+  bool inView = true;
+  // Shakes the button when a locked level is pressed; may be absent.
+  TileShake* shake = nullptr;
 
   void Populate(int _levelId, std::shared_ptr<EditableData> _levelData, std::function<void(LevelItem*)> _callback);
   void UpdateUI();
@@ -72,15 +79,44 @@ class SelectLevelScreen : public ScreenBase {
   Vector2 cellSize{210, 250};
   // "earned/possible" stars of the whole catalogue; may be absent.
   Text* textStarTotal = nullptr;
+  // The levels come in chapters of chapterSize, each under its own header
+  // (a clone of chapterTemplate: its title "Title", its levels "Range", its
+  // stars "Stars", its tinted back "Tint", which reaches down behind the
+  // chapter's levels).
+  // Without a template the list is one grid.
+  SceneObject* chapterTemplate = nullptr;
+  int chapterSize = 20;
+  float chapterHeaderHeight = 120;
+  float chapterGap = 40;
+  std::vector<Color> chapterTints;
+  std::vector<SceneObject*> listChapter;
+  // A short message when a locked level is pressed, shown for messageTime.
+  SceneObject* lockedMessage = nullptr;
+  Text* lockedText = nullptr;
+  float messageTime = 2.2f;
+
+  // The top of level `level`'s row, measured down from the top of the list.
+  float RowTop(int level) const;
+  static std::string LockedText(int level) {
+    return "Finish level " + std::to_string(level - 1) + " to open level " + std::to_string(level);
+  }
 
   void InitLevel();
   void Open(std::optional<ScreenParams> param) override;
   void OnClickCallback(LevelItem* _levelItem);
   void OnClickBack();
   void onStart() override { InitLevel(); }
+  // Draws only the buttons and chapters near the view.
+  void onFrame(float dt) override;
   void VisitRefs(RefVisitor& v) override;
 
  private:
   void PlaceItem(LevelItem* item, int index);
+  void PlaceChapters(int levels);
   void ShowStarTotal();
+  void ShowLocked(LevelItem* item);
+  Routine HideMessageLater();
+  void CullToView(bool force);
+  RoutineHandle message_;
+  float culledAt_ = -1;
 };

@@ -10,8 +10,11 @@
 
 void TileShake::Play() {
   // A second failure during a shake restarts it from the rest position.
-  if (playing_) StopAllRoutines();
-  sceneObject()->localPosition.x = 0;
+  if (playing_)
+    StopAllRoutines();
+  else
+    rest_ = sceneObject()->localPosition.x;
+  sceneObject()->localPosition.x = rest_;
   StartRoutine(Shake());
 }
 
@@ -20,11 +23,11 @@ Routine TileShake::Shake() {
   SceneObject* o = sceneObject();
   for (float t = 0; t < duration;) {
     const float k = 1 - t / duration;
-    o->localPosition.x = amplitude * k * std::sin(t / duration * 4 * 2 * std::numbers::pi_v<float>);
+    o->localPosition.x = rest_ + amplitude * k * std::sin(t / duration * 4 * 2 * std::numbers::pi_v<float>);
     co_await NextFrame();
     t += Scene::Current().DeltaTime();
   }
-  o->localPosition.x = 0;
+  o->localPosition.x = rest_;
   playing_ = false;
 }
 

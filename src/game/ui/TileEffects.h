@@ -5,7 +5,7 @@
 
 class CanvasGroup;
 
-// Shakes its object sideways for a moment, then puts it back.
+// Shakes its object sideways for a moment, then puts it back where it rested.
 class TileShake : public Component {
  public:
   PP_COMPONENT(TileShake)
@@ -17,6 +17,7 @@ class TileShake : public Component {
  private:
   Routine Shake();
   bool playing_ = false;
+  float rest_ = 0;
 };
 
 // Pulses the alpha of its canvas group while shown.

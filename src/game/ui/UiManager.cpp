@@ -5,6 +5,7 @@
 #include "game/economy/Spin.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/GravityIntro.h"
 #include "game/ui/HomeScreen.h"
 #include "game/ui/ShopPopup.h"
 #include "game/ui/WinScreen.h"
@@ -53,7 +54,7 @@ void UiManager::onStart() {
 ScreenBase* UiManager::FrontScreen() const {
   ScreenBase* front = nullptr;
   for (ScreenBase* s : {homeScreen, selectLevelScreen, winPopup, losePopup, pausePopup, settingPopup, popupvideo,
-                        spinScreen, shopScreen, static_cast<ScreenBase*>(confirmPopup), howtoplay}) {
+                        spinScreen, shopScreen, static_cast<ScreenBase*>(confirmPopup), howtoplay, gravityIntro}) {
     if (!s || !s->IsAlive() || !s->sceneObject()->activeInHierarchy()) continue;
     if (!front || (s->sceneObject()->parent() == front->sceneObject()->parent() &&
                    s->sceneObject()->GetSiblingIndex() > front->sceneObject()->GetSiblingIndex()))
@@ -80,6 +81,8 @@ bool UiManager::OnBackKey() {
     video->OnClickCancel();
   } else if (auto* how = dynamic_cast<HowToPlay*>(front)) {
     how->OnClickClose();
+  } else if (auto* rule = dynamic_cast<GravityIntro*>(front)) {
+    rule->OnClickClose();
   } else if (auto* settings = dynamic_cast<SettingScreen*>(front)) {
     settings->OnClickQuit();
   } else if (auto* pause = dynamic_cast<PauseScreen*>(front)) {
@@ -112,6 +115,7 @@ void UiManager::VisitRefs(RefVisitor& v) {
   v("selectLevelScreen", selectLevelScreen);
   v("winPopup", winPopup);
   v("losePopup", losePopup);
+  v("gravityIntro", gravityIntro, true);
   v("pausePopup", pausePopup);
   v("settingPopup", settingPopup);
   v("popupvideo", popupvideo);

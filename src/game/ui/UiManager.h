@@ -25,6 +25,8 @@ class UiManager : public Singleton<UiManager> {
   ScreenBase* shopScreen = nullptr;
   ConfirmPopup* confirmPopup = nullptr;
   ScreenBase* howtoplay = nullptr;
+  // The explanation a new gravity rule opens with; may be absent.
+  ScreenBase* gravityIntro = nullptr;
 
   struct OpenedScreen {
     ScreenBase* screen = nullptr;

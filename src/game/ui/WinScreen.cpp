@@ -214,6 +214,10 @@ void WinScreen::VisitRefs(RefVisitor& v) {
 void LoseScreen::Open(std::optional<ScreenParams> param) {
   ScreenBase::Open(param);
   ShowResult(param, level, score, bestScore);
+  const std::string* why = param ? param->Get<std::string>(keyLoseReason) : nullptr;
+  const bool bomb = why && *why == reasonBomb;
+  SetText(reason, bomb ? textBomb : textClock);
+  if (reasonIcon) reasonIcon->sprite = bomb ? spriteBomb : spriteClock;
 }
 
 void LoseScreen::OnClickReplay() { Replay(this); }
@@ -235,6 +239,8 @@ void LoseScreen::VisitRefs(RefVisitor& v) {
   v("level", level);
   v("score", score);
   v("bestScore", bestScore);
+  v("reason", reason, true);
+  v("reasonIcon", reasonIcon, true);
 }
 
 void PauseScreen::Open(std::optional<ScreenParams> param) {

@@ -7,6 +7,7 @@
 
 class StarObj;
 class Button;
+class Image;
 
 class WinScreen : public ScreenBase {
  public:
@@ -50,9 +51,21 @@ class WinScreen : public ScreenBase {
 class LoseScreen : public ScreenBase {
  public:
   PP_COMPONENT(LoseScreen)
+  // The entry of the result map that says what ended the level, and its values.
+  static inline const std::string keyLoseReason = "_lose_reason";
+  static constexpr const char* reasonClock = "clock";
+  static constexpr const char* reasonBomb = "bomb";
+  static constexpr const char* textClock = "The clock ran out!";
+  static constexpr const char* textBomb = "A bomb went off!";
+
   Text* level = nullptr;
   Text* score = nullptr;
   Text* bestScore = nullptr;
+  // What ended the level, in words and as a picture; both may be absent.
+  Text* reason = nullptr;
+  Image* reasonIcon = nullptr;
+  std::string spriteClock = "clock";
+  std::string spriteBomb = "bomb";
 
   void Open(std::optional<ScreenParams> param) override;
   void OnClickReplay();

@@ -100,7 +100,7 @@ TEST_F(CompletionTest, LossOpensLoseScreenAndContinueRestartsTheClocks) {
 
   const auto* lose = LastOpened();
   ASSERT_TRUE(lose && lose->screen == ui().losePopup && lose->param);
-  EXPECT_EQ(lose->param->size(), 4u);
+  EXPECT_EQ(lose->param->size(), 5u) << "level, score, stars, best and what ended it";
   EXPECT_EQ(Int(*lose->param, WinScreen::keyLevel), 1);
   EXPECT_EQ(Int(*lose->param, WinScreen::keyScore), 14);
   EXPECT_EQ(Int(*lose->param, WinScreen::keyStar), 1);

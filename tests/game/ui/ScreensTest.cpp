@@ -86,7 +86,7 @@ TEST_F(ScreensFlowTest, SelectionLocksStarsAndStarts) {
   EXPECT_FALSE(Item(6)->star->sceneObject()->activeSelf()) << "no stars under a lock";
   EXPECT_EQ(TextAt("SelectLevelScreen/StarTotal"), "2/24");
 
-  // A locked level: a click and nothing else.
+  // A locked level: a click (and the message saying what opens it), no level.
   const int clicks = Clicks();
   Item(6)->OnClick();
   EXPECT_EQ(Clicks(), clicks + 1);
@@ -104,7 +104,9 @@ TEST_F(ScreensFlowTest, SelectionLocksStarsAndStarts) {
   EXPECT_EQ(Item(1)->sceneObject(), first);
   EXPECT_EQ(LitStars(Item(2)->star), 3);
   EXPECT_EQ(TextAt("SelectLevelScreen/StarTotal"), "3/24");
-  EXPECT_EQ(selection().levelItemParent->ChildCount(), 8u) << "no buttons built twice";
+  EXPECT_EQ(selection().listChapter.size(), 1u);
+  EXPECT_EQ(selection().levelItemParent->ChildCount(), 8u + selection().listChapter.size())
+      << "no buttons or chapter headers built twice";
 }
 
 TEST_F(ScreensFlowTest, SelectionResumesTheSavedBoardOfThatLevel) {
