@@ -52,13 +52,17 @@ for wav in "$data"/art/sounds/*.wav; do
   fi
 done
 cp -r assets "$data/assets"
-cp /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf "$data/usr/share/fonts/truetype/comfortaa/"
-# Latin text, punctuation, arrows and shapes: what the sans labels show.
-pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --unicodes='U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-27BF' \
-  --layout-features='*' --output-file="$data/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+# The game's texts are plain Latin (the code and the assets hold nothing
+# else; a middle dot joins some words): both text fonts are cut to Latin-1
+# and the common punctuation.
+latin='U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC'
+pyftsubset /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf --unicodes="$latin" --layout-features='*' \
+  --output-file="$data/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
+pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --unicodes="$latin" --layout-features='*' \
+  --output-file="$data/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 python3 scripts/web/emoji_text.py assets/*.json >"$root/build/web-emoji.txt"
 pyftsubset /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf --text-file="$root/build/web-emoji.txt" \
-  --layout-features='*' --output-file="$data/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+  --layout-features='*' --drop-tables+=FFTM --output-file="$data/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 
 cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \

@@ -27,7 +27,9 @@
   }
 
   function mount(dir) {
+    window.pathpairMountAt = performance.now();
     const start = (ok) => {
+      window.pathpairStartAt = performance.now();
       persistent = ok;
       if (!ok) say('This browser keeps no storage for this page: progress will not be kept.');
       Module._pathpair_start(ok ? 1 : 0);
@@ -47,6 +49,7 @@
     pathpairSync: sync,
     // When the first frame was presented, in ms after the navigation began.
     pathpairFirstFrame: () => { window.pathpairFirstFrameAt = performance.now(); },
+    onRuntimeInitialized: () => { window.pathpairRuntimeAt = performance.now(); },
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
   };
@@ -62,6 +65,31 @@
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   document.addEventListener('touchmove', (e) => { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('pathpair: no offline cache', e));
+  // The game's files are fetched once: on a first load the service worker
+  // fetches them into its cache and takes the page over before the game
+  // loads (from that cache); later loads find it in control already.
+  function loadGame() {
+    const script = document.createElement('script');
+    script.src = 'pathpair.js';
+    document.body.appendChild(script);
+  }
+  function whenControlled() {
+    return new Promise((resolve) => {
+      if (navigator.serviceWorker.controller) return resolve();
+      navigator.serviceWorker.addEventListener('controllerchange', () => resolve(), { once: true });
+    });
+  }
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    let loaded = false;
+    const once = () => { if (!loaded) { loaded = true; loadGame(); } };
+    navigator.serviceWorker.register('sw.js').then(whenControlled).then(once, (e) => {
+      console.warn('pathpair: no offline cache', e);
+      once();
+    });
+    // A worker that never takes over (a browser's own rule) delays nothing
+    // for long.
+    setTimeout(once, 15000);
+  } else {
+    loadGame();
+  }
 })();
