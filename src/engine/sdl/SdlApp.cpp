@@ -289,9 +289,11 @@ void App::HandleEvent(const SDL_Event& e) {
   }
 }
 
-void App::PumpEvents() {
+int App::PumpEvents() {
   SDL_Event e;
-  while (!quit_ && SDL_PollEvent(&e)) HandleEvent(e);
+  int n = 0;
+  for (; !quit_ && SDL_PollEvent(&e); ++n) HandleEvent(e);
+  return n;
 }
 
 void App::FollowFullscreenToggle() {
@@ -332,9 +334,19 @@ bool App::Frame(float dt) {
   return true;
 }
 
+double App::Now() { return Seconds(); }
+
+double App::Step(double now) {
+  const float dt = static_cast<float>(now - lastTick_);
+  lastTick_ = now;
+  const bool drawn = Frame(dt);
+  const bool moving = drawn || (scene_ && !scene_->Tweens().empty());
+  return now + (moving ? kFrameSeconds : kIdleSeconds);
+}
+
 int App::Run() {
-  double lastTick = Seconds();
-  double nextFrame = lastTick;
+  lastTick_ = Seconds();
+  double nextFrame = lastTick_;
   while (!quit_) {
     double now = Seconds();
     if (nextFrame > now) {
@@ -344,7 +356,7 @@ int App::Run() {
         HandleEvent(e);
         PumpEvents();
         // Input shows at the next frame boundary, not after an idle wait.
-        nextFrame = std::min(nextFrame, lastTick + kFrameSeconds);
+        nextFrame = std::min(nextFrame, lastTick_ + kFrameSeconds);
       }
       if (quit_) break;
       now = Seconds();
@@ -353,11 +365,7 @@ int App::Run() {
       PumpEvents();
       if (quit_) break;
     }
-    const float dt = static_cast<float>(now - lastTick);
-    lastTick = now;
-    const bool drawn = Frame(dt);
-    const bool moving = drawn || (scene_ && !scene_->Tweens().empty());
-    nextFrame = now + (moving ? kFrameSeconds : kIdleSeconds);
+    nextFrame = Step(now);
   }
   RunQuitHooks();
   return 0;

@@ -64,12 +64,23 @@ class App {
 
   // Handles one event (input, window, quit).
   void HandleEvent(const SDL_Event& e);
-  // Handles every pending event.
-  void PumpEvents();
+  // Handles every pending event; returns how many there were.
+  int PumpEvents();
   // Advances the scene by dt and draws it when it changed; true when drawn.
   bool Frame(float dt);
+  // One turn of the frame loop at `now` (Now()'s clock): the scene advances
+  // by the time since the last turn and is drawn when it changed. Returns
+  // when the next turn is due: a frame away while something moves, later
+  // when idle. Run() waits for that moment or an event; the browser calls
+  // it from its own frame callback.
+  double Step(double now);
+  // Seconds on a monotonic clock.
+  static double Now();
   // Runs until a quit request, then the quit hooks; returns the exit status.
   int Run();
+  // The application goes to the background (true) or comes back: the sound
+  // pauses and every component's onAppPause runs.
+  void SetAppPaused(bool paused);
 
   bool QuitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
@@ -96,7 +107,6 @@ class App {
   void OnPointerDown(float x, float y);
   void OnPointerMove(float x, float y);
   void OnPointerUp(float x, float y);
-  void SetAppPaused(bool paused);
   // After F11: once the window system has had its moment, the window's real
   // size wins over the one SDL asked for.
   void FollowFullscreenToggle();
@@ -116,6 +126,7 @@ class App {
   bool sdlVideo_ = false;
   uint64_t presented_ = 0;
   double toggledAt_ = 0;  // when F11 last switched, until the size is settled
+  double lastTick_ = 0;  // when the last Step ran
 
   // The pointer: what it pressed, where, and whether it became a drag.
   Button* pressed_ = nullptr;

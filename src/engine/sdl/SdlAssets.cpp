@@ -32,7 +32,13 @@ fs::path Under(const fs::path& dir, const char* sub, std::string_view name, cons
 
 fs::path AssetPaths::Sprite(std::string_view name) const { return Under(artDir, "sprites", name, ".png"); }
 fs::path AssetPaths::SpriteSlice(std::string_view name) const { return Under(artDir, "sprites", name, ".json"); }
-fs::path AssetPaths::Sound(std::string_view name) const { return Under(artDir, "sounds", name, ".wav"); }
+fs::path AssetPaths::Sound(std::string_view name) const {
+  // A sound compressed as Ogg Vorbis (the web build's music) is taken over
+  // its WAV.
+  std::error_code ec;
+  if (fs::path ogg = Under(artDir, "sounds", name, ".ogg"); !ogg.empty() && fs::is_regular_file(ogg, ec)) return ogg;
+  return Under(artDir, "sounds", name, ".wav");
+}
 
 fs::path ExecutableDir() {
   std::error_code ec;

@@ -18,6 +18,7 @@ struct AssetPaths {
 
   std::filesystem::path Sprite(std::string_view name) const;
   std::filesystem::path SpriteSlice(std::string_view name) const;
+  // NAME.ogg when there is one, else NAME.wav.
   std::filesystem::path Sound(std::string_view name) const;
 };
 
