@@ -75,7 +75,7 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   SceneObject* badgeAt = ui::Obj(scene, "BadgeGroup", clockAt, {24, 26, 0}, {50, 36});
   Image* badge = ui::Img(scene, "Badge", badgeAt, "bomb_badge", {}, {50, 36});
   badge->sliceBorder = 18;
-  Text* seconds = ui::Obj(scene, "Seconds", badgeAt, {0, 0, 0}, {46, 30})->AddComponent<Text>();
+  Text* seconds = ui::Obj(scene, "Seconds", badgeAt, {0, 0, 0}, {46, 34})->AddComponent<Text>();
   seconds->text = "0";
   // Inside the cell also when the tile is selected and lifts.
   seconds->fontSize = 26;
