@@ -431,9 +431,9 @@ TEST(UnplayableTest, TheGameRefusesToStartUnplayableWithOneLine) {
     int status;
     const char* line;  // the one line on stderr, from its start; nullptr: none
   } cases[] = {
-      {"11 files", 11, "", 1, "pathpair: too few files may be open at once (ulimit -n): the limit is 11, "},
+      {"10 files", 10, "", 1, "pathpair: too few files may be open at once (ulimit -n): the limit is 10, "},
       {"12 files", 12, "", 0, nullptr},
-      {"14 files", 14, "", 0, nullptr},
+      {"16 files", 16, "", 0, nullptr},
       {"one picture", 0, one, 1, "pathpair: the tiles cannot be told apart: 1 of the 1 pictures of "},
       {"no usable picture", 0, none, 1, "pathpair: the tiles cannot be told apart: 0 of the 2 pictures of "},
   };
