@@ -360,12 +360,16 @@ TEST(XvfbFullscreenTest, F11WithoutAWindowManagerKeepsDrawingForTheRealWindow) {
   ASSERT_NE(w, 0u) << "no Pathpair window mapped";
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
+  // A picture that stays for a tenth of a second, lit in more than half of
+  // its samples (not the black of a window not yet drawn).
   auto steady = [&] {
     std::vector<uint32_t> last;
     for (int i = 0; i < 100; ++i) {
       std::this_thread::sleep_for(100ms);
       std::vector<uint32_t> now = Grab(d, w, a.width, a.height);
-      if (!now.empty() && now == last) return now;
+      size_t lit = 0;
+      for (uint32_t p : now) lit += (p & 0xffffff) != 0;
+      if (!now.empty() && now == last && lit > now.size() / 2) return now;
       last = std::move(now);
     }
     return std::vector<uint32_t>();
@@ -375,15 +379,21 @@ TEST(XvfbFullscreenTest, F11WithoutAWindowManagerKeepsDrawingForTheRealWindow) {
   for (int toggle = 0; toggle < 2; ++toggle) {
     SCOPED_TRACE(toggle);
     SendKey(d, w, XK_F11);
-    std::this_thread::sleep_for(1500ms);
+    // However slow the machine, the home screen comes back as it was drawn
+    // for the window; drawn for the display's size it never does.
+    size_t same = 0, samples = 0;
+    for (int tries = 0; tries < 20 && (samples == 0 || same <= samples * 95 / 100); ++tries) {
+      std::this_thread::sleep_for(500ms);
+      const std::vector<uint32_t> after = steady();
+      ASSERT_EQ(after.size(), before.size());
+      samples = after.size();
+      same = 0;
+      for (size_t k = 0; k < after.size(); ++k) same += after[k] == before[k];
+    }
+    EXPECT_GT(same, samples * 95 / 100) << "the home screen is drawn for another size";
     XWindowAttributes now;
     ASSERT_TRUE(XGetWindowAttributes(d, w, &now));
-    ASSERT_EQ(now.width, a.width) << "no window manager, no new size";
-    const std::vector<uint32_t> after = steady();
-    ASSERT_EQ(after.size(), before.size());
-    size_t same = 0;
-    for (size_t k = 0; k < after.size(); ++k) same += after[k] == before[k];
-    EXPECT_GT(same, after.size() * 95 / 100) << "the home screen is drawn for another size";
+    EXPECT_EQ(now.width, a.width) << "no window manager, no new size";
   }
 }
 
