@@ -110,6 +110,14 @@ TEST_F(GravityMouseTest, EveryTapOnALiveTileIsTakenUnderEveryGravityRule) {
     ASSERT_TRUE(g.game->IsInGamePlay);
     ASSERT_EQ(g.game->PlayingLevel, v + 1);
     ASSERT_EQ(g.grid->mapData.gravity, static_cast<GravityDirection>(v));
+    // A rule's first level opens with its explanation: the player closes it.
+    RunWindowFrames(app, 0.4f);
+    if (g.ui->gravityIntro && g.ui->gravityIntro->sceneObject()->activeInHierarchy()) {
+      Button* gotIt = FindButton(g.ui->gravityIntro->sceneObject(), "CloseButton");
+      ASSERT_NE(gotIt, nullptr);
+      ClickInWindow(app, gotIt->sceneObject(), 0.5f);
+      ASSERT_FALSE(g.ui->gravityIntro->sceneObject()->activeInHierarchy()) << "the explanation closes";
+    }
     for (int move = 1; !g.grid->IsFinished(); ++move) {
       ASSERT_LE(move, 20) << "the board does not empty";
       const std::vector<Node*> pair = g.grid->GetCoupleCanMatch(false);

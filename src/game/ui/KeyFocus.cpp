@@ -15,6 +15,8 @@ namespace {
 constexpr float kRowTolerance = 60;
 // A list scrolled to show the focused button leaves this much room around it.
 constexpr float kScrollMargin = 24;
+// A button this close to the list's top scrolls the list all the way up.
+constexpr float kShowTopWithin = 480;
 
 ScreenBase* Front() {
   UiManager* ui = UiManager::Instance();
@@ -143,8 +145,11 @@ void KeyFocus::ScrollIntoView(Button* b) {
   const SceneObject& view = *list->sceneObject();
   const Span button = VerticalSpan(*b->sceneObject(), view);
   const float viewBottom = -view.pivot.y * view.size.y, viewTop = viewBottom + view.size.y;
-  if (button.top > viewTop)
+  if (button.top > viewTop) {
     list->ScrollBy(-(button.top - viewTop + kScrollMargin));
+    // Near the top, what heads the list (a chapter's title) shows with it.
+    if (list->offset() <= kShowTopWithin) list->ScrollTo(0);
+  }
   else if (button.bottom < viewBottom)
     list->ScrollBy(viewBottom - button.bottom + kScrollMargin);
 }
