@@ -326,8 +326,16 @@ bool App::Frame(float dt) {
   renderer_->SetCursor(cursorObject ? cursorObject() : nullptr);
   const bool changed = renderer_->Prepare(*scene_, CurrentViewport());
   if (!changed && !forceDraw_) return false;
-  renderer_->Draw();
-  SDL_RenderPresent(sdlRenderer_);
+  if (forceDraw_) renderer_->ForgetDrawn();
+  const SDL_Rect drawn = renderer_->DrawChanges();
+  if (window_ && !renderer_->DrewWhole()) {
+    // The software renderer draws into the window's own pixels: only the
+    // damaged part goes to the screen.
+    SDL_RenderFlush(sdlRenderer_);
+    if (drawn.w > 0 && drawn.h > 0) SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
+  } else {
+    SDL_RenderPresent(sdlRenderer_);
+  }
   forceDraw_ = false;
   ++presented_;
   return true;
