@@ -314,7 +314,7 @@ void Scene::Tick(float dt) {
   collect();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i];
-    if (alive[i].expired() || !c->IsAlive() || !c->started_) continue;
+    if (alive[i].expired() || !c->IsAlive() || !c->started_ || c->framesUnused_) continue;
     if (!c->object_->activeInHierarchy()) continue;
     c->onFrame(dt);
   }
@@ -326,6 +326,36 @@ void Scene::Tick(float dt) {
   alive.clear();  // holds no component's token past the frame
   inFrame_ = false;
   FlushDestroys();
+}
+
+double Scene::SecondsToNextTick(float pixelsPerUnit) const {
+  if (!tweens_.empty() || !pendingDestroy_.empty() || MainThreadQueue::Pending()) return 0;
+  double next = AdSdk::SecondsToNextInlineReport();
+  for (const auto& r : routines_) {
+    if (r->finished || !r->handle) continue;
+    const RoutineWait& w = r->handle.promise().wait;
+    switch (w.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::Frame:
+      case RoutineWait::Kind::EndOfFrame:
+        return 0;
+      case RoutineWait::Kind::Seconds:
+        next = std::min(next, std::max(0.0, w.until - time_));
+        break;
+      case RoutineWait::Kind::Routine:
+        break;  // goes on when the awaited one ends, in a frame run for it
+    }
+  }
+  std::vector<Component*> comps;
+  for (auto& root : roots_) CollectActive(root.get(), comps);
+  for (Component* c : comps) {
+    if (!c->created_) continue;
+    if (!c->started_) return 0;
+    if (c->framesUnused_) continue;
+    next = std::min(next, c->SecondsToNextFrame(pixelsPerUnit));
+    if (next <= 0) return 0;
+  }
+  return next;
 }
 
 void Scene::AppPause(bool paused) {

@@ -34,6 +34,12 @@ class Scene {
   void DestroyImmediate(SceneObject* object);
 
   void Tick(float dt);
+  // Seconds until a Tick would change something when nothing else happens
+  // (no input, no posted work): 0 while something moves (a tween, a routine
+  // waiting a frame, a component starting), else the nearest routine wait,
+  // component's next visible change or inline ad report; infinite when
+  // nothing is due. `pixelsPerUnit`: the canvas's scale on screen.
+  double SecondsToNextTick(float pixelsPerUnit) const;
   double Time() const { return time_; }
   float DeltaTime() const { return deltaTime_; }
   uint64_t FrameCount() const { return frame_; }

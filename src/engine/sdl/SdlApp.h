@@ -94,6 +94,10 @@ class App {
   void OnPointerUp(float x, float y);
   void SetAppPaused(bool paused);
   bool CreateRenderer(std::string& error);
+  // How long the loop may sleep after a frame (input wakes it sooner): a
+  // frame's time while something moves, else until the scene's next due
+  // moment (a routine's wait, the clock's next visible change).
+  double SecondsToNextFrame(bool drawn, bool eventful) const;
 
   AssetPaths paths_;
   SDL_Window* window_ = nullptr;
@@ -108,6 +112,7 @@ class App {
   bool forceDraw_ = true;
   bool sdlVideo_ = false;
   uint64_t presented_ = 0;
+  float plannedSleep_ = 0;  // the sleep before the coming frame, counted in its time
 
   // The pointer: what it pressed, where, and whether it became a drag.
   Button* pressed_ = nullptr;
