@@ -136,6 +136,19 @@ void Scene::CollectActive(SceneObject* o, std::vector<Component*>& out) const {
   for (auto& ch : o->children_) CollectActive(ch.get(), out);
 }
 
+void Scene::CollectTick(SceneObject* o, std::vector<Component*>& starting, std::vector<Component*>& frames) const {
+  if (!o->active_ || o->destroyed_) return;
+  for (auto& c : o->components_) {
+    if (!c->IsAlive()) continue;
+    if (!c->started_) {
+      if (c->created_) starting.push_back(c.get());
+    } else if (!c->framesUnused_) {
+      frames.push_back(c.get());
+    }
+  }
+  for (auto& ch : o->children_) CollectTick(ch.get(), starting, frames);
+}
+
 void Scene::ForEachActiveComponent(const std::function<bool(Component*)>& fn) const {
   std::vector<Component*> comps;
   for (auto& r : roots_) CollectActive(r.get(), comps);
@@ -297,21 +310,33 @@ void Scene::Tick(float dt) {
   // Kept between frames so that a frame allocates nothing once warm.
   std::vector<Component*>& comps = tickComponents_;
   std::vector<std::weak_ptr<void>>& alive = tickAlive_;
+  // One walk gathers what is to start and what runs frames; only those few
+  // are held (components without their own onFrame are past their first).
+  std::vector<Component*>& starting = tickStarting_;
+  std::vector<std::weak_ptr<void>>& startingAlive = tickStartingAlive_;
   auto collect = [&] {
     comps.clear();
     alive.clear();
-    for (auto& r : roots_) CollectActive(r.get(), comps);
+    starting.clear();
+    startingAlive.clear();
+    for (auto& r : roots_) CollectTick(r.get(), starting, comps);
+    for (Component* c : starting) startingAlive.push_back(c->token_);
     for (Component* c : comps) alive.push_back(c->token_);
   };
   collect();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i];
-    if (alive[i].expired() || !c->IsAlive() || !c->created_ || c->started_) continue;
+  bool started = false;
+  for (size_t i = 0; i < starting.size(); ++i) {
+    Component* c = starting[i];
+    if (startingAlive[i].expired() || !c->IsAlive() || !c->created_ || c->started_) continue;
     if (!c->object_->activeInHierarchy()) continue;
     c->started_ = true;
+    started = true;
     c->onStart();
   }
-  collect();
+  // What the starts made (or started) runs its first frame now.
+  if (started) collect();
+  starting.clear();
+  startingAlive.clear();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i];
     if (alive[i].expired() || !c->IsAlive() || !c->started_ || c->framesUnused_) continue;

@@ -93,6 +93,8 @@ class Scene {
 
  private:
   void CollectActive(SceneObject* o, std::vector<Component*>& out) const;
+  // The components to start, and the started ones that run frames.
+  void CollectTick(SceneObject* o, std::vector<Component*>& starting, std::vector<Component*>& frames) const;
   void RunRoutines();
   void RunEndOfFrame();
   void RunTweens(float dt);
@@ -106,6 +108,8 @@ class Scene {
   std::vector<std::pair<SceneObject*, std::weak_ptr<void>>> pendingDestroy_;
   std::vector<Component*> tickComponents_;
   std::vector<std::weak_ptr<void>> tickAlive_;
+  std::vector<Component*> tickStarting_;
+  std::vector<std::weak_ptr<void>> tickStartingAlive_;
   Scene* previous_ = nullptr;
   double time_ = 0;
   float deltaTime_ = 0;
