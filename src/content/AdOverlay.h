@@ -5,6 +5,7 @@
 // video with its countdown and a close button (closing it early earns
 // nothing). Each frame they follow what the networks have on screen; the
 // close buttons go to the network, as a tap on a real ad would.
+#include <limits>
 #include <string>
 
 #include "engine/AdSdk.h"
@@ -32,6 +33,10 @@ class AdOverlay : public Component {
 
   void onStart() override { Refresh(); }
   void onFrame(float) override { Refresh(); }
+  // A full-screen ad counts down; a banner stays as it is until a report.
+  double SecondsToNextFrame(float) const override {
+    return now_.fullscreen != AdSdk::FullscreenKind::None ? 0 : std::numeric_limits<double>::infinity();
+  }
   // Shows what the networks have on screen now.
   void Refresh();
   void OnClickClose();

@@ -1,6 +1,7 @@
 #include "content/EconomyScene.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "content/Screens.h"
@@ -138,6 +139,8 @@ class FreeSpinBadge : public Component {
   PP_COMPONENT(FreeSpinBadge)
   SpinUI* spinUi = nullptr;
   Text* label = nullptr;
+  // The count changes with spins, in frames that run anyway.
+  double SecondsToNextFrame(float) const override { return std::numeric_limits<double>::infinity(); }
   void onFrame(float) override {
     if (!spinUi || !label) return;
     const std::string left = std::to_string(std::max(0, spinUi->freeTime - spinUi->spinCount));

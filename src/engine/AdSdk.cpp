@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -111,6 +112,17 @@ class Runtime {
     queues[net].cv.notify_one();
   }
   bool DrawFillLocked() { return std::uniform_real_distribution<double>(0, 1)(rng) < settings.fill; }
+
+  // Inline: seconds until the next report falls due (infinite: none, or
+  // a worker reports on its own).
+  double UntilNextInline() {
+    std::lock_guard lock(mutex);
+    double next = std::numeric_limits<double>::infinity();
+    if (settings.thread != ReportThread::Inline) return next;
+    for (Queue& q : queues)
+      if (!q.timers.empty()) next = std::min(next, q.timers.begin()->first.first - virtualNow);
+    return std::max(next, 0.0);
+  }
 
   // Inline: both queues' due reports, in the order they fall due.
   void Advance(double seconds) {
@@ -397,6 +409,7 @@ AdSdk::Settings AdSdk::CurrentSettings() {
 void AdSdk::FailWorkerStartForTesting(int nth) { g_startsUntilFailure = std::max(0, nth); }
 
 void AdSdk::Advance(double seconds) { R().Advance(seconds); }
+double AdSdk::SecondsToNextInlineReport() { return R().UntilNextInline(); }
 
 namespace {
 bool Number(std::string_view key, std::string_view text, double lo, double hi, double& out, std::string& error) {

@@ -62,6 +62,9 @@ bool ParseSettings(std::string_view text, Settings& settings, std::string& error
 // Moves the inline clock on and runs the reports that fall due, on this
 // thread. Does nothing with a worker.
 void Advance(double seconds);
+// Seconds until the inline clock's next report falls due; infinite when none
+// is pending or a worker reports (its reports wake the main-thread queue).
+double SecondsToNextInlineReport();
 
 // What the SDKs have on the device's screen now, for the drawn placeholders.
 enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };

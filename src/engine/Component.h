@@ -54,7 +54,12 @@ class Component {
 
   virtual void onCreate() {}
   virtual void onStart() {}
-  virtual void onFrame(float /*dt*/) {}
+  // A component without its own onFrame is skipped by the frames after its first.
+  virtual void onFrame(float /*dt*/) { framesUnused_ = true; }
+  // Seconds until this component's onFrame next changes something visible
+  // when nothing else happens (0: every frame; infinite: only in frames that
+  // run for another reason). `pixelsPerUnit` is the canvas's scale on screen.
+  virtual double SecondsToNextFrame(float /*pixelsPerUnit*/) const { return 0; }
   virtual void onShown() {}
   virtual void onRemoved() {}
   virtual void onAppPause(bool /*paused*/) {}
@@ -77,6 +82,7 @@ class Component {
   friend class SceneObject;
   friend class Scene;
   SceneObject* object_ = nullptr;
+  bool framesUnused_ = false;
   std::shared_ptr<char> token_ = std::make_shared<char>(0);
   bool created_ = false;
   bool started_ = false;

@@ -7,6 +7,11 @@
 
 namespace MainThreadQueue {
 void Post(std::function<void()> work);
+// Called (on the posting thread) after each Post, so a sleeping frame loop
+// wakes to run it; must be safe on any thread.
+void SetWakeHook(void (*wake)());
+// Whether anything is waiting to run.
+bool Pending();
 // Runs everything posted so far; called by Scene::Tick.
 void Drain();
 

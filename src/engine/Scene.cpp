@@ -136,6 +136,19 @@ void Scene::CollectActive(SceneObject* o, std::vector<Component*>& out) const {
   for (auto& ch : o->children_) CollectActive(ch.get(), out);
 }
 
+void Scene::CollectTick(SceneObject* o, std::vector<Component*>& starting, std::vector<Component*>& frames) const {
+  if (!o->active_ || o->destroyed_) return;
+  for (auto& c : o->components_) {
+    if (!c->IsAlive()) continue;
+    if (!c->started_) {
+      if (c->created_) starting.push_back(c.get());
+    } else if (!c->framesUnused_) {
+      frames.push_back(c.get());
+    }
+  }
+  for (auto& ch : o->children_) CollectTick(ch.get(), starting, frames);
+}
+
 void Scene::ForEachActiveComponent(const std::function<bool(Component*)>& fn) const {
   std::vector<Component*> comps;
   for (auto& r : roots_) CollectActive(r.get(), comps);
@@ -297,24 +310,36 @@ void Scene::Tick(float dt) {
   // Kept between frames so that a frame allocates nothing once warm.
   std::vector<Component*>& comps = tickComponents_;
   std::vector<std::weak_ptr<void>>& alive = tickAlive_;
+  // One walk gathers what is to start and what runs frames; only those few
+  // are held (components without their own onFrame are past their first).
+  std::vector<Component*>& starting = tickStarting_;
+  std::vector<std::weak_ptr<void>>& startingAlive = tickStartingAlive_;
   auto collect = [&] {
     comps.clear();
     alive.clear();
-    for (auto& r : roots_) CollectActive(r.get(), comps);
+    starting.clear();
+    startingAlive.clear();
+    for (auto& r : roots_) CollectTick(r.get(), starting, comps);
+    for (Component* c : starting) startingAlive.push_back(c->token_);
     for (Component* c : comps) alive.push_back(c->token_);
   };
   collect();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i];
-    if (alive[i].expired() || !c->IsAlive() || !c->created_ || c->started_) continue;
+  bool started = false;
+  for (size_t i = 0; i < starting.size(); ++i) {
+    Component* c = starting[i];
+    if (startingAlive[i].expired() || !c->IsAlive() || !c->created_ || c->started_) continue;
     if (!c->object_->activeInHierarchy()) continue;
     c->started_ = true;
+    started = true;
     c->onStart();
   }
-  collect();
+  // What the starts made (or started) runs its first frame now.
+  if (started) collect();
+  starting.clear();
+  startingAlive.clear();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i];
-    if (alive[i].expired() || !c->IsAlive() || !c->started_) continue;
+    if (alive[i].expired() || !c->IsAlive() || !c->started_ || c->framesUnused_) continue;
     if (!c->object_->activeInHierarchy()) continue;
     c->onFrame(dt);
   }
@@ -326,6 +351,36 @@ void Scene::Tick(float dt) {
   alive.clear();  // holds no component's token past the frame
   inFrame_ = false;
   FlushDestroys();
+}
+
+double Scene::SecondsToNextTick(float pixelsPerUnit) const {
+  if (!tweens_.empty() || !pendingDestroy_.empty() || MainThreadQueue::Pending()) return 0;
+  double next = AdSdk::SecondsToNextInlineReport();
+  for (const auto& r : routines_) {
+    if (r->finished || !r->handle) continue;
+    const RoutineWait& w = r->handle.promise().wait;
+    switch (w.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::Frame:
+      case RoutineWait::Kind::EndOfFrame:
+        return 0;
+      case RoutineWait::Kind::Seconds:
+        next = std::min(next, std::max(0.0, w.until - time_));
+        break;
+      case RoutineWait::Kind::Routine:
+        break;  // goes on when the awaited one ends, in a frame run for it
+    }
+  }
+  std::vector<Component*> comps;
+  for (auto& root : roots_) CollectActive(root.get(), comps);
+  for (Component* c : comps) {
+    if (!c->created_) continue;
+    if (!c->started_) return 0;
+    if (c->framesUnused_) continue;
+    next = std::min(next, c->SecondsToNextFrame(pixelsPerUnit));
+    if (next <= 0) return 0;
+  }
+  return next;
 }
 
 void Scene::AppPause(bool paused) {

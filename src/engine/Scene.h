@@ -34,6 +34,12 @@ class Scene {
   void DestroyImmediate(SceneObject* object);
 
   void Tick(float dt);
+  // Seconds until a Tick would change something when nothing else happens
+  // (no input, no posted work): 0 while something moves (a tween, a routine
+  // waiting a frame, a component starting), else the nearest routine wait,
+  // component's next visible change or inline ad report; infinite when
+  // nothing is due. `pixelsPerUnit`: the canvas's scale on screen.
+  double SecondsToNextTick(float pixelsPerUnit) const;
   double Time() const { return time_; }
   float DeltaTime() const { return deltaTime_; }
   uint64_t FrameCount() const { return frame_; }
@@ -87,6 +93,8 @@ class Scene {
 
  private:
   void CollectActive(SceneObject* o, std::vector<Component*>& out) const;
+  // The components to start, and the started ones that run frames.
+  void CollectTick(SceneObject* o, std::vector<Component*>& starting, std::vector<Component*>& frames) const;
   void RunRoutines();
   void RunEndOfFrame();
   void RunTweens(float dt);
@@ -100,6 +108,8 @@ class Scene {
   std::vector<std::pair<SceneObject*, std::weak_ptr<void>>> pendingDestroy_;
   std::vector<Component*> tickComponents_;
   std::vector<std::weak_ptr<void>> tickAlive_;
+  std::vector<Component*> tickStarting_;
+  std::vector<std::weak_ptr<void>> tickStartingAlive_;
   Scene* previous_ = nullptr;
   double time_ = 0;
   float deltaTime_ = 0;

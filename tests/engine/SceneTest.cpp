@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -278,4 +280,69 @@ TEST(EngineImage, FillAmountIsClamped) {
   EXPECT_EQ(img.fillAmount(), 1.0f);
   img.SetFillAmount(-0.2f);
   EXPECT_EQ(img.fillAmount(), 0.0f);
+}
+
+namespace {
+class Waiter : public Component {
+ public:
+  PP_COMPONENT(Waiter)
+  Routine Wait(float s) { co_await WaitSeconds(s); }
+  Routine Frames() {
+    for (;;) co_await NextFrame();
+  }
+};
+class Animated : public Component {  // an onFrame that changes something each frame
+ public:
+  PP_COMPONENT(Animated)
+  void onFrame(float) override {}
+};
+}  // namespace
+
+TEST(SceneIdle, TheNextTickIsDueOnlyWhenSomethingWouldChange) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> make;
+    double due;
+  };
+  const std::vector<Case> cases = {
+      {"components without their own frames", [](Scene& s) { s.CreateObject("o")->AddComponent<Waiter>(); }, kNever},
+      {"a routine waiting seconds",
+       [](Scene& s) {
+         Waiter* w = s.CreateObject("w")->AddComponent<Waiter>();
+         w->StartRoutine(w->Wait(2.0f));
+       },
+       2.0 - 2 * kFrame},
+      {"a routine waiting a frame",
+       [](Scene& s) {
+         Waiter* w = s.CreateObject("w")->AddComponent<Waiter>();
+         w->StartRoutine(w->Frames());
+       },
+       0},
+      {"a tween", [](Scene& s) { Tween::Move(s.CreateObject("t"), {5, 0, 0}, 10.0f); }, 0},
+      {"an animating component", [](Scene& s) { s.CreateObject("a")->AddComponent<Animated>(); }, 0},
+      {"an animating component on a hidden object",
+       [](Scene& s) {
+         SceneObject* o = s.CreateObject("a");
+         o->AddComponent<Animated>();
+         o->SetActive(false);
+       },
+       kNever},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    scene.CreateObject("plain")->AddComponent<Waiter>();
+    c.make(scene);
+    EXPECT_EQ(scene.SecondsToNextTick(1), 0) << c.what << ": components to start";
+    scene.Tick(kFrame);  // every component started and past its first frame
+    scene.Tick(kFrame);
+    if (c.due == 0 || c.due == kNever) {
+      EXPECT_EQ(scene.SecondsToNextTick(1), c.due) << c.what;
+    } else {
+      EXPECT_NEAR(scene.SecondsToNextTick(1), c.due, 1e-3) << c.what;
+    }
+    std::thread([] { MainThreadQueue::Post([] {}); }).join();
+    EXPECT_EQ(scene.SecondsToNextTick(1), 0) << c.what << ": work posted from another thread";
+    MainThreadQueue::Drain();
+  }
 }

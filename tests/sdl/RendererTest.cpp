@@ -211,7 +211,26 @@ TEST_F(RendererTest, AKeptSizeDrawsTheSamePixelsAsTheRenderersOwnScaling) {
   EXPECT_EQ(app->Renderer().Scaled().Kept(), 0u);
   app->Renderer().Draw();  // the same sizes again: they are kept and copied
   EXPECT_EQ(app->Renderer().Scaled().Kept(), 3u);
-  EXPECT_EQ(pixels(), scaledByRenderer);
+  // Untinted copies are the same pixels; the tinted one has its tint and
+  // alpha multiplied in once, and blending that differs by rounding only (at most 2 in 255).
+  const std::vector<uint32_t> kept = pixels();
+  const sdl::Viewport vp = app->CurrentViewport();
+  const SDL_FPoint lo = vp.ToPixels({250 - 136, 167, 0}), hi = vp.ToPixels({250 + 136, -167, 0});
+  int tintedDiffer = 0;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 108; ++x) {
+      const uint32_t a = kept[static_cast<size_t>(y * 108 + x)], b = scaledByRenderer[static_cast<size_t>(y * 108 + x)];
+      const bool inTinted = x >= lo.x - 1 && x <= hi.x + 1 && y >= lo.y - 1 && y <= hi.y + 1;
+      if (!inTinted) {
+        ASSERT_EQ(a, b) << "at " << x << "," << y;
+        continue;
+      }
+      tintedDiffer += a != b;
+      for (int shift : {0, 8, 16, 24})
+        ASSERT_LE(std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)), 2)
+            << "at " << x << "," << y;
+    }
+  EXPECT_GT(tintedDiffer, 0) << "the tinted copy is the kept one, not the renderer's modulated copy";
   // A size that changes every draw (a zoom) is never kept.
   for (int i = 0; i < 4; ++i) {
     tinted->sceneObject()->size.x += 30;

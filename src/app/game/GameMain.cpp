@@ -11,12 +11,13 @@
 
 #include "app/game/GameApp.h"
 #include "app/game/OneLineOnFault.h"
+#include "app/screens/ScreenStates.h"
 #include "engine/AdSdk.h"
 #include "engine/Log.h"
 
 namespace {
 constexpr const char* kHelp =
-    "usage: pathpair [--data-dir DIR] [--seed N] [--measure-startup] [--ads SETTINGS]\n\n"
+    "usage: pathpair [--data-dir DIR] [--seed N] [--measure-startup] [--measure-idle STATE] [--ads SETTINGS]\n\n"
     "Pathpair: tap two tiles with the same picture that a path of at most three\n"
     "straight lines joins, and clear the board before the clock runs out.\n\n"
     "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/pathpair,\n"
@@ -24,6 +25,10 @@ constexpr const char* kHelp =
     "  --seed N        seed of the random generator (default: from the clock)\n"
     "  --measure-startup  show the first frame, print when it was presented and\n"
     "                  the peak memory so far, then quit\n"
+    "  --measure-idle STATE  play on from a state to measure the idle game in:\n"
+    "                  home, running (level 30, its clock running) or paused\n"
+    "                  (level 30 under the pause screen); prints one line when\n"
+    "                  the state is reached\n"
     "  --ads SETTINGS  how the simulated ad networks behave, as key=value pairs\n"
     "                  separated by commas (nothing is ever sent over a network):\n"
     "                    fill=0..1        chance that an ad request is filled (1)\n"
@@ -83,6 +88,7 @@ namespace {
 int RunGame(int argc, char** argv) {
   const double mainAt = WallSeconds();
   bool measureStartup = false;
+  std::string measureIdle;
   std::vector<std::string> args(argv + 1, argv + argc);
   GameOptions options;
   // Like a phone's ad SDKs, the simulated ones report from a thread of their own.
@@ -109,6 +115,12 @@ int RunGame(int argc, char** argv) {
       ++i;
     } else if (a == "--measure-startup") {
       measureStartup = true;
+    } else if (a == "--measure-idle") {
+      if (!hasValue || (args[i + 1] != "home" && args[i + 1] != "running" && args[i + 1] != "paused")) {
+        std::cerr << "pathpair: --measure-idle needs home, running or paused\n";
+        return 2;
+      }
+      measureIdle = args[++i];
     } else if (a == "--ads") {
       std::string error;
       if (!hasValue) {
@@ -158,6 +170,22 @@ int RunGame(int argc, char** argv) {
     std::fflush(stdout);
     app.RunQuitHooks();
     return 0;
+  }
+  if (!measureIdle.empty()) {
+    // Simulated frames up to the state, then the real loop.
+    if (measureIdle != "home") {
+      StartLevel(game, 30);
+      TapFirstPair(game, true);  // the clock starts with the first match
+      Advance(game, 1.0f);
+      if (measureIdle == "paused") {
+        TapPath(game, "Canvas/BoardScene/GamePlayUI/PauseButton");
+        Advance(game, 1.0f);
+      }
+    } else {
+      Advance(game, 1.0f);
+    }
+    std::printf("idle: %s reached\n", measureIdle.c_str());
+    std::fflush(stdout);
   }
   return game.Run();
 }

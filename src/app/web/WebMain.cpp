@@ -84,7 +84,7 @@ void OnFrame() {
   // An idle scene is looked at less often; input is answered at once.
   if (events > 0 || now >= w.nextDue) {
     const uint64_t before = app.PresentedFrames();
-    w.nextDue = app.Step(now);
+    w.nextDue = app.Step(now, events > 0);
     if (before == 0 && app.PresentedFrames() > 0) EM_ASM(Module.pathpairFirstFrame && Module.pathpairFirstFrame(););
   }
   if (w.store && w.store->dirty) SyncToIndexedDb();

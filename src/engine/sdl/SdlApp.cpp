@@ -9,6 +9,7 @@
 
 #include "engine/HitTest.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Tween.h"
@@ -22,8 +23,8 @@ namespace sdl {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr double kIdleSeconds = 0.05;  // how often an unchanged scene is looked at
-constexpr float kMaxDelta = 0.1f;      // a stall does not jump the clocks
+constexpr double kLongestSleep = 60;  // with nothing due, the loop still looks once a minute
+constexpr float kMaxDelta = 0.1f;     // a stall does not jump the clocks
 constexpr float kDragCanvasUnits = 24;  // a press that moves further is a scroll, not a tap
 constexpr float kWheelCanvasUnits = 120;
 // How long a fullscreen switch may take before the window's own size counts.
@@ -37,6 +38,15 @@ bool HasGpu() {
 }
 
 double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
+
+// Work posted from another thread (an ad SDK's report) wakes the sleeping loop.
+Uint32 g_wakeEvent = 0;
+void PushWake() {
+  if (g_wakeEvent == 0 || g_wakeEvent == static_cast<Uint32>(-1)) return;
+  SDL_Event e{};
+  e.type = g_wakeEvent;
+  SDL_PushEvent(&e);
+}
 }  // namespace
 
 void ChooseRenderDriver() {
@@ -52,6 +62,7 @@ void ChooseRenderDriver() {
 App::App(AssetPaths paths) : paths_(std::move(paths)) {}
 
 App::~App() {
+  MainThreadQueue::SetWakeHook(nullptr);
   audio_.reset();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -96,6 +107,8 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
     return false;
   }
   sdlVideo_ = true;
+  g_wakeEvent = SDL_RegisterEvents(1);
+  MainThreadQueue::SetWakeHook(&PushWake);
   const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!named && (video == "offscreen" || video == "dummy" || video == "evdev")) {
     error = std::string("the display ") + (x11 && *x11 ? x11 : wayland) + " cannot be opened";
@@ -321,14 +334,25 @@ void App::FollowFullscreenToggle() {
 bool App::Frame(float dt) {
   if (!renderer_ || !scene_) return false;
   if (toggledAt_ > 0 && window_) FollowFullscreenToggle();
-  scene_->Tick(std::clamp(dt, 0.0f, kMaxDelta));
+  // A sleep the loop chose counts in full; a stall does not jump the clocks.
+  const float maxDelta = std::max(kMaxDelta, plannedSleep_ + kMaxDelta);
+  plannedSleep_ = 0;
+  scene_->Tick(std::clamp(dt, 0.0f, maxDelta));
   renderer_->SetPressed(pressed_ && !pressedAlive_.expired() ? pressed_->sceneObject() : nullptr);
   const SceneObject* cursor = cursorObject ? cursorObject() : nullptr;
   renderer_->SetCursor(cursor, cursorMargin ? cursorMargin() : 0.0f);
   const bool changed = renderer_->Prepare(*scene_, CurrentViewport());
   if (!changed && !forceDraw_) return false;
-  renderer_->Draw();
-  SDL_RenderPresent(sdlRenderer_);
+  if (forceDraw_) renderer_->ForgetDrawn();
+  const SDL_Rect drawn = renderer_->DrawChanges();
+  if (window_ && !renderer_->DrewWhole()) {
+    // The software renderer draws into the window's own pixels: only the
+    // damaged part goes to the screen.
+    SDL_RenderFlush(sdlRenderer_);
+    if (drawn.w > 0 && drawn.h > 0) SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
+  } else {
+    SDL_RenderPresent(sdlRenderer_);
+  }
   forceDraw_ = false;
   ++presented_;
   return true;
@@ -336,23 +360,36 @@ bool App::Frame(float dt) {
 
 double App::Now() { return Seconds(); }
 
-double App::Step(double now) {
+double App::SecondsToNextFrame(bool drawn, bool eventful) const {
+  if (!scene_) return kLongestSleep;
+  // Input or a tween: frames at the display's pace; the frame after input
+  // also shows what reacted to it a frame late.
+  if (!scene_->Tweens().empty() || (drawn && eventful) || forceDraw_) return kFrameSeconds;
+  const double due = scene_->SecondsToNextTick(CurrentViewport().scale);
+  if (!(due < kLongestSleep)) return kLongestSleep;
+  return std::max(due, kFrameSeconds);
+}
+
+double App::Step(double now, bool eventful) {
   const float dt = static_cast<float>(now - lastTick_);
   lastTick_ = now;
   const bool drawn = Frame(dt);
-  const bool moving = drawn || (scene_ && !scene_->Tweens().empty());
-  return now + (moving ? kFrameSeconds : kIdleSeconds);
+  const double wait = SecondsToNextFrame(drawn, eventful);
+  plannedSleep_ = static_cast<float>(wait);
+  return now + wait;
 }
 
 int App::Run() {
   lastTick_ = Seconds();
   double nextFrame = lastTick_;
+  bool eventful = true;
   while (!quit_) {
     double now = Seconds();
     if (nextFrame > now) {
       SDL_Event e;
       const int waitMs = static_cast<int>(std::ceil((nextFrame - now) * 1000.0));
       if (SDL_WaitEventTimeout(&e, waitMs)) {
+        eventful = true;
         HandleEvent(e);
         PumpEvents();
         // Input shows at the next frame boundary, not after an idle wait.
@@ -365,7 +402,8 @@ int App::Run() {
       PumpEvents();
       if (quit_) break;
     }
-    nextFrame = Step(now);
+    nextFrame = Step(now, eventful);
+    eventful = false;
   }
   RunQuitHooks();
   return 0;

@@ -73,7 +73,7 @@ class App {
   // when the next turn is due: a frame away while something moves, later
   // when idle. Run() waits for that moment or an event; the browser calls
   // it from its own frame callback.
-  double Step(double now);
+  double Step(double now, bool eventful = true);
   // Seconds on a monotonic clock.
   static double Now();
   // Runs until a quit request, then the quit hooks; returns the exit status.
@@ -111,6 +111,10 @@ class App {
   // size wins over the one SDL asked for.
   void FollowFullscreenToggle();
   bool CreateRenderer(std::string& error);
+  // How long the loop may sleep after a frame (input wakes it sooner): a
+  // frame's time while something moves, else until the scene's next due
+  // moment (a routine's wait, the clock's next visible change).
+  double SecondsToNextFrame(bool drawn, bool eventful) const;
 
   AssetPaths paths_;
   SDL_Window* window_ = nullptr;
@@ -127,6 +131,7 @@ class App {
   uint64_t presented_ = 0;
   double toggledAt_ = 0;  // when F11 last switched, until the size is settled
   double lastTick_ = 0;  // when the last Step ran
+  float plannedSleep_ = 0;  // the sleep before the coming frame, counted in its time
 
   // The pointer: what it pressed, where, and whether it became a drag.
   Button* pressed_ = nullptr;

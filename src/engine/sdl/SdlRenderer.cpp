@@ -1,20 +1,15 @@
+// The collect walk: the scene tree turned into the frame's draw list.
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <functional>
-#include <string_view>
 
-#include "engine/EmojiId.h"
-#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "engine/TextMetrics.h"
-#include "engine/sdl/SdlImageFile.h"
+#include "engine/sdl/SdlTextureUtil.h"
 
 namespace sdl {
 
@@ -36,100 +31,6 @@ Viewport FitCanvas(int width, int height, float match) {
 
 namespace {
 
-constexpr SDL_PixelFormatEnum kFormat = SDL_PIXELFORMAT_ARGB8888;
-
-SDL_Surface* ToArgb(SDL_Surface* s) {
-  if (!s) return nullptr;
-  if (s->format->format == kFormat) return s;
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, kFormat, 0);
-  SDL_FreeSurface(s);
-  return c;
-}
-
-// Half the size, each pixel the alpha-weighted mean of four, so transparent
-// pixels do not darken the edges.
-SDL_Surface* Halve(const SDL_Surface* src) {
-  const int w = std::max(src->w / 2, 1), h = std::max(src->h / 2, 1);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
-  if (!dst) return nullptr;
-  for (int y = 0; y < h; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + y * dst->pitch);
-    for (int x = 0; x < w; ++x) {
-      uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
-      for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-          const int sx = std::min(x * 2 + dx, src->w - 1), sy = std::min(y * 2 + dy, src->h - 1);
-          const uint32_t p =
-              reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch)[sx];
-          const uint32_t a = p >> 24;
-          sa += a;
-          sr += ((p >> 16) & 0xff) * a;
-          sg += ((p >> 8) & 0xff) * a;
-          sb += (p & 0xff) * a;
-        }
-      if (sa == 0) {
-        out[x] = 0;
-        continue;
-      }
-      out[x] = ((sa / 4) << 24) | ((sr / sa) << 16) | ((sg / sa) << 8) | (sb / sa);
-    }
-  }
-  return dst;
-}
-
-bool IsOpaque(const SDL_Surface* s) {
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) != 0xff) return false;
-  }
-  return true;
-}
-
-SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s, bool readable = false) {
-  SDL_Texture* t = nullptr;
-  if (readable) {
-    // Streaming: the software renderer hands out its pixels when locked.
-    t = SDL_CreateTexture(r, kFormat, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-      SDL_DestroyTexture(t);
-      t = nullptr;
-    }
-  } else {
-    t = SDL_CreateTextureFromSurface(r, s);
-  }
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  }
-  return t;
-}
-
-bool IsSoftware(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
-// The nine-slice border of a sprite from its NAME.json ({"slice": N});
-// 0 when there is none. A bad file is reported once and ignored.
-int ReadSlice(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) return 0;
-  std::string text, fault;
-  if (!ReadOutsideFile(file.string(), text, fault, kMaxSliceFileBytes)) {
-    ReportAssetOnce(file.string(), "nine-slice description " + fault + "; drawn stretched");
-    return 0;
-  }
-  if (const std::optional<Json> j = ParseBoundedJson(text, fault, 2); j && j->is_object()) {
-    const auto it = j->find("slice");
-    if (it != j->end())
-      if (const std::optional<int> n = JsonWholeNumber<int>(*it); n && *n >= 0 && *n <= 4096) return *n;
-  }
-  ReportAssetOnce(file.string(), "not a nine-slice description ({\"slice\": N}); drawn stretched");
-  return 0;
-}
-
-inline void Mix(uint64_t& h, uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 inline uint64_t Q(float f) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(f * 16.0f))); }
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -141,277 +42,6 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
-
-// ---------------------------------------------------------------- textures
-
-TextureCache::TextureCache(SDL_Renderer* renderer, const AssetPaths& paths, FontSet& fonts, bool readable)
-    : renderer_(renderer), paths_(paths), fonts_(fonts), readable_(readable) {}
-
-TextureCache::~TextureCache() {
-  ReleaseSources();
-  for (auto& [id, s] : sprites_) {
-    if (!s) continue;
-    for (SDL_Texture* t : s->levels)
-      if (t) SDL_DestroyTexture(t);
-  }
-}
-
-void TextureCache::ReleaseSources() {
-  for (SpriteTexture* s : withSource_) {
-    SDL_FreeSurface(s->source);
-    s->source = nullptr;
-  }
-  withSource_.clear();
-}
-
-SDL_Surface* TextureCache::RenderEmoji(const std::string& id) {
-  const auto points = EmojiCodePoints(id);
-  if (!points) {
-    ReportAssetOnce(id, "not an emoji id (emoji:HEX[-HEX...]); the picture is blank");
-    return nullptr;
-  }
-  TTF_Font* font = fonts_.Emoji();
-  if (!font) return nullptr;
-  for (uint32_t cp : *points) {
-    if (IsEmojiShaping(cp)) continue;
-    if (!TTF_GlyphIsProvided32(font, cp)) {
-      ReportAssetOnce(id, "the emoji font has no glyph for this picture; the picture is blank");
-      return nullptr;
-    }
-  }
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, Utf8(*points).c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) ReportAssetOnce(id, std::string("cannot render the emoji: ") + TTF_GetError());
-  return ToArgb(s);
-}
-
-SDL_Surface* TextureCache::LoadSurface(const std::string& id, int* slice) {
-  *slice = 0;
-  if (id.rfind("emoji:", 0) == 0) return RenderEmoji(id);
-  const std::filesystem::path file = paths_.Sprite(id);
-  if (file.empty()) {
-    ReportAssetOnce(id, "not a sprite name (letters, digits, '_' and '-'); the picture is blank");
-    return nullptr;
-  }
-  SDL_Surface* s = LoadPicture(file.string());
-  if (!s) return nullptr;
-  *slice = ReadSlice(paths_.SpriteSlice(id));
-  return ToArgb(s);
-}
-
-const SpriteTexture* TextureCache::Get(const std::string& id) {
-  if (id.empty()) return nullptr;
-  if (auto it = sprites_.find(id); it != sprites_.end()) return it->second.get();
-  int slice = 0;
-  SDL_Surface* s = LoadSurface(id, &slice);
-  std::unique_ptr<SpriteTexture> entry;
-  if (s) {
-    entry = std::make_unique<SpriteTexture>();
-    entry->id = id;
-    entry->width = s->w;
-    entry->height = s->h;
-    entry->slice = std::min(slice, std::min(s->w, s->h) / 2);
-    entry->opaque = IsOpaque(s);
-    entry->source = s;
-    withSource_.push_back(entry.get());
-  }
-  auto* raw = entry.get();
-  sprites_.emplace(id, std::move(entry));
-  return raw;
-}
-
-SDL_Texture* TextureCache::MakeLevel(SpriteTexture& s, int level) {
-  if (!s.source) {
-    int slice = 0;
-    s.source = LoadSurface(s.id, &slice);
-    if (!s.source) return nullptr;
-    withSource_.push_back(&s);
-  }
-  SDL_Surface* at = s.source;
-  for (int k = 0; k < level && at; ++k) {
-    SDL_Surface* half = Halve(at);
-    if (at != s.source) SDL_FreeSurface(at);
-    at = half;
-  }
-  if (!at) return nullptr;
-  SDL_Texture* t = MakeTexture(renderer_, at, readable_);
-  if (!t) ReportAssetOnce(s.id, std::string("cannot make a texture: ") + SDL_GetError());
-  if (at != s.source) SDL_FreeSurface(at);
-  return t;
-}
-
-SDL_Texture* TextureCache::LevelFor(const SpriteTexture& cs, float dstW, float dstH, int* levelOut) {
-  auto& s = const_cast<SpriteTexture&>(cs);
-  int level = 0;
-  // Halve while the next level still has at least the drawn size.
-  while (level < 12) {
-    const int nw = std::max(s.width >> (level + 1), 1), nh = std::max(s.height >> (level + 1), 1);
-    if (nw < dstW || nh < dstH || (nw == 1 && nh == 1)) break;
-    ++level;
-  }
-  if (s.levels.size() <= static_cast<size_t>(level)) s.levels.resize(static_cast<size_t>(level) + 1, nullptr);
-  if (!s.levels[static_cast<size_t>(level)] && !s.broken) {
-    s.levels[static_cast<size_t>(level)] = MakeLevel(s, level);
-    s.broken = !s.levels[static_cast<size_t>(level)];
-    // Most pictures are drawn at one size: the decoded one goes at once, so
-    // the first frame does not hold every picture twice.
-    SDL_FreeSurface(s.source);
-    s.source = nullptr;
-  }
-  // A level that could not be made: the nearest made one larger, else any.
-  int use = level;
-  while (use > 0 && !s.levels[static_cast<size_t>(use)]) --use;
-  if (!s.levels[static_cast<size_t>(use)])
-    for (size_t k = 0; k < s.levels.size(); ++k)
-      if (s.levels[k]) {
-        use = static_cast<int>(k);
-        break;
-      }
-  if (levelOut) *levelOut = use;
-  return s.levels[static_cast<size_t>(use)];
-}
-
-// ------------------------------------------------------------------- texts
-
-TextCache::~TextCache() {
-  for (auto& [k, e] : entries_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
-}
-
-const TextCache::Entry* TextCache::Get(const Text& t, int px, int wrapPx, uint64_t frame) {
-  if (t.text.empty() || px <= 0) return nullptr;
-  uint64_t key = std::hash<std::string_view>{}(t.text);
-  Mix(key, static_cast<uint64_t>(t.font));
-  Mix(key, static_cast<uint64_t>(px));
-  Mix(key, static_cast<uint64_t>(wrapPx));
-  Mix(key, static_cast<uint64_t>(t.align));
-  auto it = entries_.find(key);
-  if (it != entries_.end() && it->second.text == t.text && it->second.px == px &&
-      it->second.font == static_cast<int>(t.font) && it->second.wrapPx == wrapPx &&
-      it->second.align == static_cast<int>(t.align)) {
-    it->second.lastUsed = frame;
-    return it->second.texture ? &it->second : nullptr;
-  }
-  Entry e;
-  e.text = t.text;
-  e.font = static_cast<int>(t.font);
-  e.px = px;
-  e.wrapPx = wrapPx;
-  e.align = static_cast<int>(t.align);
-  e.lastUsed = frame;
-  if (TTF_Font* font = fonts_.Get(t.font, px)) {
-    const int align = t.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                      : t.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                      : TTF_WRAPPED_ALIGN_CENTER;
-    TTF_SetFontWrappedAlign(font, align);
-    // Lines are broken as the layout checks break them (TextMetrics), at the
-    // pixel size drawn; SDL2_ttf then only breaks at the newlines.
-    const std::string* lines = &t.text;
-    std::string joined;
-    if (wrapPx > 0 && TextMetrics::HasMeasurer()) {
-      for (const std::string& line : TextMetrics::WrapLines(t.font, static_cast<float>(px), t.text,
-                                                            static_cast<float>(wrapPx))) {
-        joined += line;
-        joined += '\n';
-      }
-      if (!joined.empty()) joined.pop_back();
-      lines = &joined;
-    }
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, lines->empty() ? " " : lines->c_str(),
-                                                    SDL_Color{255, 255, 255, 255},
-                                                    lines == &joined ? 0u : static_cast<Uint32>(std::max(wrapPx, 0)));
-    if (s) {
-      e.width = s->w;
-      e.height = s->h;
-      e.texture = MakeTexture(renderer_, s);
-      SDL_FreeSurface(s);
-    }
-  }
-  if (it != entries_.end()) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    it->second = std::move(e);
-    return it->second.texture ? &it->second : nullptr;
-  }
-  auto [pos, inserted] = entries_.emplace(key, std::move(e));
-  return pos->second.texture ? &pos->second : nullptr;
-}
-
-void TextCache::Sweep(uint64_t frame, uint64_t age) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame - it->second.lastUsed > age) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-// ------------------------------------------------------------ kept sizes
-
-ScaledCache::~ScaledCache() {
-  for (auto& [key, e] : entries_)
-    if (e.scaled) SDL_DestroyTexture(e.scaled);
-}
-
-SDL_Texture* ScaledCache::Make(const Entry& e) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  SDL_Rect src = e.src;
-  if (SDL_LockTexture(e.from, &src, &pixels, &pitch) != 0) return nullptr;
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, src.w, src.h, 32, pitch, kFormat);
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, kFormat);
-  SDL_Texture* t = nullptr;
-  // The same linear stretch the renderer makes for a scaled copy.
-  if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) t = MakeTexture(renderer_, to);
-  SDL_UnlockTexture(e.from);
-  if (from) SDL_FreeSurface(from);
-  if (to) SDL_FreeSurface(to);
-  return t;
-}
-
-SDL_Texture* ScaledCache::Get(SDL_Texture* texture, const SDL_Rect& src, int w, int h, uint64_t draw) {
-  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels) return nullptr;
-  uint64_t key = reinterpret_cast<uintptr_t>(texture);
-  Mix(key, static_cast<uint64_t>(static_cast<uint32_t>(src.x)) << 32 | static_cast<uint32_t>(src.y));
-  Mix(key, static_cast<uint64_t>(static_cast<uint32_t>(src.w)) << 32 | static_cast<uint32_t>(src.h));
-  Mix(key, static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h));
-  auto it = entries_.find(key);
-  const bool same = it != entries_.end() && it->second.from == texture && SDL_RectEquals(&it->second.src, &src) &&
-                    it->second.w == w && it->second.h == h;
-  if (!same) {
-    if (it != entries_.end() && it->second.scaled) SDL_DestroyTexture(it->second.scaled);
-    Entry e;
-    e.from = texture;
-    e.src = src;
-    e.w = w;
-    e.h = h;
-    e.lastDraw = draw;
-    entries_[key] = e;
-    return nullptr;
-  }
-  Entry& e = it->second;
-  const uint64_t previous = e.lastDraw;
-  e.lastDraw = draw;
-  if (e.scaled || e.failed) return e.scaled;
-  // Seen in this draw already or in the one before: a size that stays.
-  if (previous + 1 < draw) return nullptr;
-  e.scaled = Make(e);
-  e.failed = !e.scaled;
-  return e.scaled;
-}
-
-void ScaledCache::Sweep(uint64_t draw, uint64_t age) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (draw - it->second.lastDraw > age) {
-      if (it->second.scaled) SDL_DestroyTexture(it->second.scaled);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-// ---------------------------------------------------------------- renderer
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, AssetPaths paths)
     : renderer_(renderer),
@@ -430,14 +60,29 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::Prepare(const Scene& scene, const Viewport& viewport) {
   viewport_ = viewport;
   ++frame_;
+  textures_.BeginFrame();
+  if (viewport.width != sizedW_ || viewport.height != sizedH_) Resized();
   commands_.clear();
   Affine root{viewport.scale, 0, 0, -viewport.scale, viewport.centerX, viewport.centerY};
   covered_ = false;
   for (size_t i = scene.RootCount(); i-- > 0 && !covered_;) Visit(scene.Root(i), root, 1.0f, viewport.canvas);
   std::reverse(commands_.begin(), commands_.end());
   hash_ = 1469598103934665603ull;
-  Mix(hash_, static_cast<uint64_t>(viewport.width) << 32 | static_cast<uint32_t>(viewport.height));
-  for (const Command& c : commands_) Mix(hash_, Hash(c));
+  Mix(hash_, Pair(viewport.width, viewport.height));
+  items_.clear();
+  hashes_.clear();
+  for (const Command& c : commands_) {
+    const uint64_t h = Hash(c);
+    Mix(hash_, h);
+    hashes_.push_back(h);
+    items_.push_back({h, Bounds(c)});
+  }
+  if (resizePending_) {
+    // What only the old size drew goes now that this size's frame is known.
+    resizePending_ = false;
+    texts_.Sweep(frame_, 0);
+    scaled_.Forget(textures_.DropLevelsUnusedSince(resizedAtFrame_));
+  }
   // Old clock numbers and closed screens' texts go after ten seconds unseen.
   if (frame_ % 600 == 0) texts_.Sweep(frame_, 600);
   return hash_ != drawnHash_;
@@ -448,6 +93,10 @@ uint64_t SceneRenderer::Hash(const Command& c) {
   Mix(h, reinterpret_cast<uintptr_t>(c.sprite));
   Mix(h, reinterpret_cast<uintptr_t>(c.texture));
   Mix(h, reinterpret_cast<uintptr_t>(c.text));
+  if (c.text) {
+    Mix(h, c.text->key);
+    Mix(h, reinterpret_cast<uintptr_t>(c.text->texture));
+  }
   Mix(h, Q(c.dst.x));
   Mix(h, Q(c.dst.y));
   Mix(h, Q(c.dst.w));
@@ -455,11 +104,51 @@ uint64_t SceneRenderer::Hash(const Command& c) {
   Mix(h, Q(c.angle));
   Mix(h, static_cast<uint64_t>(c.color.r) << 24 | static_cast<uint64_t>(c.color.g) << 16 |
              static_cast<uint64_t>(c.color.b) << 8 | c.color.a);
-  Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(c.clip.x)) << 32 | static_cast<uint32_t>(c.clip.y));
-  Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(c.clip.w)) << 32 | static_cast<uint32_t>(c.clip.h));
+  Mix(h, Pair(c.clip.x, c.clip.y));
+  Mix(h, Pair(c.clip.w, c.clip.h));
   Mix(h, Q(c.fill));
   Mix(h, Q(c.slicePx));
+  Mix(h, Q(c.outlinePx));
   return h;
+}
+
+void SceneRenderer::Resized() {
+  sizedW_ = viewport_.width;
+  sizedH_ = viewport_.height;
+  // A few surfaces' worth of kept sizes: the background, the board's well
+  // and its tiles, a popup's panels.
+  scaled_.Reset(std::max<int64_t>(int64_t{3} * sizedW_ * sizedH_, int64_t{1} << 20));
+  resizedAtFrame_ = textures_.FrameNumber();
+  resizePending_ = true;
+  damage_.Forget();
+}
+
+SDL_Rect SceneRenderer::Bounds(const Command& c) const {
+  SDL_FRect r = c.dst;
+  if (c.kind == Command::Kind::Outline) {
+    const float rim = c.rimPx;
+    r = {r.x - rim, r.y - rim, r.w + 2 * rim, r.h + 2 * rim};
+  }
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+  if (c.angle != 0) {
+    const float rad = c.angle * 3.14159265358979f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+    const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+    x0 = y0 = 1e9f;
+    x1 = y1 = -1e9f;
+    for (int k = 0; k < 4; ++k) {
+      const float dx = ((k & 1) ? 0.5f : -0.5f) * r.w, dy = ((k & 2) ? 0.5f : -0.5f) * r.h;
+      const float px = cx + dx * cs - dy * sn, py = cy + dx * sn + dy * cs;
+      x0 = std::min(x0, px);
+      x1 = std::max(x1, px);
+      y0 = std::min(y0, py);
+      y1 = std::max(y1, py);
+    }
+  }
+  // A margin for whole-pixel placement, linear filtering and rotation.
+  const int m = c.angle != 0 ? 2 : 1;
+  const int left = static_cast<int>(std::floor(x0)) - m, top = static_cast<int>(std::floor(y0)) - m;
+  const SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) + m - left, static_cast<int>(std::ceil(y1)) + m - top};
+  return Intersect(box, c.clip);
 }
 
 void SceneRenderer::Visit(const SceneObject* o, const Affine& parent, float alpha, const SDL_Rect& parentClip) {
@@ -636,144 +325,6 @@ void SceneRenderer::AddOutline(const SceneObject& o, const Affine& m, const SDL_
     c.rimPx = std::max(2.0f, 4.0f * viewport_.scale);
   }
   commands_.push_back(c);
-}
-
-void SceneRenderer::Draw() {
-  ++draws_;
-  // Sizes of closed screens and finished zooms go after a while unseen.
-  if (draws_ % 120 == 0) scaled_.Sweep(draws_, 240);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect current{-1, -1, -1, -1};
-  for (const Command& c : commands_) {
-    if (!SDL_RectEquals(&current, &c.clip)) {
-      current = c.clip;
-      SDL_RenderSetClipRect(renderer_, &current);
-    }
-    switch (c.kind) {
-      case Command::Kind::Sprite:
-        if (c.slicePx > 0)
-          DrawSliced(c);
-        else
-          DrawSprite(c);
-        break;
-      case Command::Kind::Text:
-        DrawTextCommand(c);
-        break;
-      case Command::Kind::Outline: {
-        // A bright frame with a dark rim, so it reads on light and dark
-        // tiles; the corners are cut so it follows the rounded cards.
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        auto frame = [&](SDL_FRect r, float t, SDL_Color col) {
-          SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-          const SDL_FRect bars[4] = {{r.x + t, r.y, r.w - 2 * t, t},
-                                     {r.x + t, r.y + r.h - t, r.w - 2 * t, t},
-                                     {r.x, r.y + t, t, r.h - 2 * t},
-                                     {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
-          SDL_RenderFillRectsF(renderer_, bars, 4);
-        };
-        const float t = c.outlinePx, rim = c.rimPx;
-        const SDL_FRect outer{c.dst.x - rim, c.dst.y - rim, c.dst.w + 2 * rim, c.dst.h + 2 * rim};
-        frame(outer, t + 2 * rim, SDL_Color{60, 40, 90, 200});
-        frame(c.dst, t, c.color);
-        break;
-      }
-    }
-  }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  textures_.ReleaseSources();
-  drawnHash_ = hash_;
-}
-
-void SceneRenderer::DrawSprite(const Command& c) {
-  const SpriteTexture& s = *c.sprite;
-  const int level = c.level;
-  SDL_Texture* tex = c.texture;
-  const int lw = std::max(s.width >> level, 1), lh = std::max(s.height >> level, 1);
-  SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-  SDL_SetTextureAlphaMod(tex, c.color.a);
-  // An opaque picture drawn opaque is copied, not blended.
-  SDL_SetTextureBlendMode(tex, s.opaque && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_Rect src{0, 0, lw, lh};
-  SDL_FRect dst = c.dst;
-  SDL_FPoint center{dst.w * 0.5f, dst.h * 0.5f};
-  if (c.fill < 1.0f) {
-    src.w = std::max(1, static_cast<int>(std::lround(lw * c.fill)));
-    dst.w = dst.w * c.fill;
-  }
-  if (c.angle == 0 && !c.flip) {
-    Blit(tex, src, dst);
-  } else {
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, c.angle, &center, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-  }
-}
-
-void SceneRenderer::DrawSliced(const Command& c) {
-  const SpriteTexture& s = *c.sprite;
-  const float border = std::min(c.slicePx, std::min(c.dst.w, c.dst.h) * 0.5f);
-  const int level = c.level;
-  SDL_Texture* tex = c.texture;
-  const int lw = std::max(s.width >> level, 1), lh = std::max(s.height >> level, 1);
-  const int sb = std::max(1, s.slice >> level);
-  SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-  SDL_SetTextureAlphaMod(tex, c.color.a);
-  SDL_SetTextureBlendMode(tex, s.opaque && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const float fillW = c.dst.w * c.fill;
-  const int sx[4] = {0, sb, lw - sb, lw};
-  const int sy[4] = {0, sb, lh - sb, lh};
-  // Piece edges on whole pixels, so neighbouring pieces meet without a seam.
-  const float dx[4] = {std::round(c.dst.x), std::round(c.dst.x + border), std::round(c.dst.x + c.dst.w - border),
-                       std::round(c.dst.x + c.dst.w)};
-  const float dy[4] = {std::round(c.dst.y), std::round(c.dst.y + border), std::round(c.dst.y + c.dst.h - border),
-                       std::round(c.dst.y + c.dst.h)};
-  const float right = std::round(c.dst.x + fillW);
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-      SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-      if (dst.x >= right) continue;
-      if (dst.x + dst.w > right) {  // a partial fill cuts the piece
-        const float k = (right - dst.x) / dst.w;
-        src.w = std::max(1, static_cast<int>(std::lround(src.w * k)));
-        dst.w = right - dst.x;
-      }
-      Blit(tex, src, dst);
-    }
-}
-
-void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
-  if (software_) {
-    // Whole pixels, as the software renderer places a copy.
-    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                      static_cast<int>(dst.h)};
-    if (at.w != src.w || at.h != src.h)
-      if (SDL_Texture* kept = scaled_.Get(texture, src, at.w, at.h, draws_)) {
-        Uint8 r = 255, g = 255, b = 255, a = 255;
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureColorMod(texture, &r, &g, &b);
-        SDL_GetTextureAlphaMod(texture, &a);
-        SDL_GetTextureBlendMode(texture, &mode);
-        SDL_SetTextureColorMod(kept, r, g, b);
-        SDL_SetTextureAlphaMod(kept, a);
-        SDL_SetTextureBlendMode(kept, mode);
-        SDL_RenderCopy(renderer_, kept, nullptr, &at);
-        return;
-      }
-  }
-  SDL_RenderCopyF(renderer_, texture, &src, &dst);
-}
-
-void SceneRenderer::DrawTextCommand(const Command& c) {
-  SDL_Texture* tex = c.text->texture;
-  SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-  SDL_SetTextureAlphaMod(tex, c.color.a);
-  if (c.angle == 0) {
-    SDL_RenderCopyF(renderer_, tex, nullptr, &c.dst);
-  } else {
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &c.dst, c.angle, nullptr, SDL_FLIP_NONE);
-  }
 }
 
 }  // namespace sdl

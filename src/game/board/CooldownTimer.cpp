@@ -1,9 +1,11 @@
 #include "game/board/CooldownTimer.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/Saturate.h"
+#include "engine/SceneObject.h"
 #include "engine/Visuals.h"
 #include "game/flow/EventManager.h"
 
@@ -53,6 +55,24 @@ void CooldownTimer::onFrame(float dt) {
     }
   }
   UpdateUI();
+}
+
+double CooldownTimer::SecondsToNextFrame(float pixelsPerUnit) const {
+  if (!cooldown) return std::numeric_limits<double>::infinity();
+  if (!(currentTime > 0)) return 0;
+  // The shown number drops as the time passes below a whole second; a
+  // little later, so the frame lands past it.
+  constexpr double kPast = 1e-3;
+  double next = currentTime;
+  if (lbTime) {
+    const double whole = std::floor(currentTime);
+    next = std::min(next, currentTime - whole > 0 ? currentTime - whole : 1.0);
+  }
+  if (img && img->sceneObject() && totalTime > 0) {
+    const double pixels = std::fabs(img->sceneObject()->size.x * img->sceneObject()->localScale.x) * pixelsPerUnit;
+    if (pixels >= 1) next = std::min(next, static_cast<double>(totalTime) / pixels);
+  }
+  return next + kPast;
 }
 
 void CooldownTimer::OnPauseTimer() {

@@ -38,6 +38,10 @@ void Pulse::onFrame(float dt) {
   group->alpha = 1 - (1 - low) * wave;
 }
 
+double Pulse::SecondsToNextFrame(float) const {
+  return group && period > 0 ? 0 : std::numeric_limits<double>::infinity();
+}
+
 Routine FadeOut::Run() {
   co_await WaitSeconds(hold);
   for (float t = 0; t < duration;) {

@@ -1,6 +1,8 @@
 #pragma once
 // The small motions of the board: a failed pair's shake, the hint's pulsing
 // glow and the fading trail a match leaves along its path.
+#include <limits>
+
 #include "engine/Component.h"
 
 class CanvasGroup;
@@ -30,6 +32,7 @@ class Pulse : public Component {
 
   void onShown() override { phase_ = 0; }
   void onFrame(float dt) override;
+  double SecondsToNextFrame(float) const override;
   void VisitRefs(RefVisitor& v) override;
 
  private:
@@ -63,6 +66,8 @@ class BoardFrame : public Component {
   float margin = 0.35f;  // in cells, on each side
 
   void onFrame(float dt) override;
+  // Follows the board's size, which only changes in frames that run anyway.
+  double SecondsToNextFrame(float) const override { return std::numeric_limits<double>::infinity(); }
   void VisitRefs(RefVisitor& v) override;
 
  private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 #include "game/board/CooldownTimer.h"
@@ -150,4 +152,16 @@ TEST(TimerEvents, TimerWithoutPauseFlagIgnoresEventsAndRemovalDisconnects) {
   const size_t after = map.count(static_cast<int>(Events::PauseTimer)) ? map.at(2).size() : 0;
   EXPECT_EQ(before - after, 1u);
   (void)hearing;
+}
+
+TEST_F(TimerTest, ARunningClockIsDueAtItsNextShownSecondOrFillPixel) {
+  timer->SetCooldownTime(10.25f, 100, nullptr);
+  EXPECT_EQ(timer->SecondsToNextFrame(1), std::numeric_limits<double>::infinity()) << "not running";
+  timer->StartCooldown();
+  fill->sceneObject()->size = {10, 10};  // 10 px: a pixel every 10 s; the number first
+  EXPECT_NEAR(timer->SecondsToNextFrame(1), 0.25, 0.01);
+  fill->sceneObject()->size = {1000, 10};  // 2000 px: a pixel every 0.05 s
+  EXPECT_NEAR(timer->SecondsToNextFrame(2), 0.05, 0.01);
+  timer->PauseCooldown();
+  EXPECT_EQ(timer->SecondsToNextFrame(2), std::numeric_limits<double>::infinity());
 }

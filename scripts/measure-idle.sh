@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Measures the idle game in a real window under its own Xvfb: processor use
+# and wake-ups a second, over every thread of the process, on the home
+# screen, a running level (level 30, its clock running) and a paused level.
+# Processor: utime + stime of /proc/PID/stat; wake-ups: the sum of
+# voluntary_ctxt_switches of /proc/PID/task/*/status (each time a thread went
+# to sleep, so each time it woke), over the measured seconds.
+#
+#   scripts/measure-idle.sh [SECONDS] [BINARY]     (defaults: 60 s, build/release/pathpair)
+#
+# Set PATHPAIR_NO_BUILD=1 to measure the binary as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+game="${2:-$PWD/build/release/pathpair}"
+if [ -z "${PATHPAIR_NO_BUILD:-}" ] && [ $# -lt 2 ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release >/dev/null
+fi
+[ -x "$game" ] || { echo "measure-idle: no $game" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "measure-idle: Xvfb is not installed (scripts/deps.sh)" >&2; exit 1; }
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "measure-idle: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY
+# The sound as the game opens it (this machine has no audio device: none plays).
+
+ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+switches() { cat /proc/"$game_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'; }
+hz="$(getconf CLK_TCK)"
+
+echo "== idle for $seconds s each, every thread ($game)"
+for state in home running paused; do
+  "$game" --data-dir "$work/data-$state" --seed 5 --measure-idle "$state" >"$work/out-$state" 2>>"$work/game.log" &
+  game_pid=$!
+  for _ in $(seq 300); do
+    grep -q '^idle:' "$work/out-$state" 2>/dev/null && break
+    sleep 0.05
+  done
+  sleep 8  # the window is up and the state has settled (a fairy released by the match has flown)
+  t0="$(ticks)"; s0="$(switches)"; w0=$EPOCHREALTIME
+  sleep "$seconds"
+  t1="$(ticks)"; s1="$(switches)"; w1=$EPOCHREALTIME
+  threads="$(ls /proc/$game_pid/task | wc -l)"
+  awk -v t=$((t1 - t0)) -v hz="$hz" -v s=$((s1 - s0)) -v a="$w0" -v b="$w1" -v st="$state" -v th="$threads" \
+    'BEGIN {d = b - a; printf "  %-8s processor %.3f%% of one core, %.2f wake-ups/s (%d threads, %.1f s)\n", st, t / hz / d * 100, s / d, th, d}'
+  kill -TERM "$game_pid"
+  wait "$game_pid" || true
+  game_pid=""
+done
