@@ -109,6 +109,7 @@ uint64_t SceneRenderer::Hash(const Command& c) {
   Mix(h, Q(c.fill));
   Mix(h, Q(c.slicePx));
   Mix(h, Q(c.outlinePx));
+  Mix(h, Q(c.rimPx));
   return h;
 }
 
