@@ -10,7 +10,8 @@ hammers and bombs per level. Clocks, bomb clocks and star thresholds come
 from how the two models of a person (pathpair-tool play --player casual|good)
 play each level with its clocks lifted, stored in tools/curve_measured.json
 by `pathpair-tool curve --lifted --json tools/curve_measured.json`
-(scripts/measure_curve.sh runs it over the whole catalogue on every core):
+(scripts/measure_curve.sh runs it over the whole catalogue on every core; the
+file holds 28 plays a level and model):
 
 * clock: the smallest multiple of 5 seconds within which the casual model
   clears the level, bombs included, in the level's target share of its
@@ -22,8 +23,9 @@ by `pathpair-tool curve --lifted --json tools/curve_measured.json`
   lets the good model clear in every measured play.
 * stars: a match scores the cells of its path. One star at the casual
   model's 10th percentile score, two at its median; three at the good
-  model's 40th percentile and above the casual model's 85th, so three stars
-  ask for the good model's play (it judges every twin it finds and takes the
+  model's median and above the casual model's 80th percentile (where the two
+  overlap, at the good model's median), so three stars ask for the good
+  model's play (it judges every twin it finds and takes the
   longest path).
 
 A level without a measurement (a new or changed board) gets provisional
@@ -43,6 +45,7 @@ NO_TILE, BLOCK_TYPE = -1, 999
 LEVEL_COUNT = 200
 CHALLENGE_EVERY = 10   # every tenth level carries the challenge flag: a spike on purpose
 MARGIN = 1.04          # on top of the measured clock
+GOOD_MARGIN = 1.15     # on top of the good model's slowest measured play
 BOMB_SHARE = 0.97
 CLOCK_FLOOR_BASE, CLOCK_FLOOR_PER_PAIR = 15, 2.0  # seconds: never less, whatever the models do
 BOMB_FLOOR = 30        # seconds: a bomb is never due sooner, however near its twin
@@ -283,17 +286,19 @@ def calibrate(level, pairs, bomb_count, measured):
         reach = [p["bombs"][k] for p in casual if len(p["bombs"]) > k]
         good_reach = [p["bombs"][k] for p in good if len(p["bombs"]) > k]
         bombs.append(max(BOMB_FLOOR, round_up(quantile(reach, BOMB_SHARE) * MARGIN + 1, 5),
-                         round_up(max(good_reach, default=0) * MARGIN + 1, 5)) if reach
+                         round_up(max(good_reach, default=0) * GOOD_MARGIN + 1, 5)) if reach
                      else round_up(pairs * 4, 5))
     bombs = sorted(bombs)
     clock = round_up(max([CLOCK_FLOOR_BASE + CLOCK_FLOOR_PER_PAIR * pairs] + bombs), 5)
     # The casual model in its share of plays, the good one in every play.
     while (sum(clears(p, clock / MARGIN, bombs) for p in casual) < share * len(casual)
-           or not all(clears(p, clock / MARGIN, bombs) for p in good)):
+           or not all(clears(p, clock / GOOD_MARGIN, bombs) for p in good)):
         clock += 5
     cs = [p["score"] for p in casual]
     gs = [p["score"] for p in good]
-    three = max(quantile(gs, 0.4), quantile(cs, 0.85) + 1)
+    three = max(quantile(gs, 0.5), quantile(cs, 0.8) + 1)
+    if sum(v >= three for v in gs) < 0.4 * len(gs):  # the casual model scores as high: the good one decides
+        three = quantile(gs, 0.5)
     two = min(quantile(cs, 0.5), three - 1)
     one = min(int(quantile(cs, 0.1) * 0.9), two - 1)
     return clock, bombs, (one, two, three), share

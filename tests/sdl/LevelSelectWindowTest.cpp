@@ -76,7 +76,7 @@ TEST_F(LevelSelectWindowTest, TheWholeCatalogueScrollsByWheelAndDrag) {
 
   // The wheel turned up over the list brings the first levels back.
   SceneObject* list = app->Game().scene->Find("Canvas/SelectLevelScreen/LevelList");
-  for (int i = 0; i < 40 && !Shown(1); ++i) Wheel(list, 1);
+  for (int i = 0; i < 40 + count * 2 && !Shown(1); ++i) Wheel(list, 1);  // a turn per row or so, for any catalogue
   ASSERT_TRUE(Shown(1));
   EXPECT_FALSE(Shown(count));
 
@@ -90,7 +90,7 @@ TEST_F(LevelSelectWindowTest, TheWholeCatalogueScrollsByWheelAndDrag) {
   EXPECT_FALSE(Shown(1));
   EXPECT_FALSE(app->Game().game->IsInGamePlay);
 
-  for (int i = 0; i < 40 && !Shown(2); ++i) Wheel(list, 1);
+  for (int i = 0; i < 40 + count * 2 && !Shown(2); ++i) Wheel(list, 1);
   ClickInWindow(*app, Face(2), 0.3f);
   EXPECT_TRUE(app->Game().game->IsInGamePlay);
   EXPECT_EQ(app->Game().game->PlayingLevel, 2);

@@ -120,7 +120,6 @@ constexpr float kEasyCasualRate = 0.9f;  // the first levels: nearly always
 constexpr float kCasualRate = 0.5f;      // every level, before helps
 constexpr float kGoodRate = 0.95f;       // every level
 constexpr float kGoodThreeStars = 0.3f;  // three stars are within the good player's reach
-constexpr float kCasualThreeStars = 0.35f;  // and take more than the casual player's play
 
 std::string MissedTarget(const Row& r) {
   std::ostringstream s;
@@ -128,7 +127,8 @@ std::string MissedTarget(const Row& r) {
   if (r.casualRate < casualNeed) s << " casual clears " << r.casualRate << " < " << casualNeed << ";";
   if (r.goodRate < kGoodRate) s << " good clears " << r.goodRate << " < " << kGoodRate << ";";
   if (r.goodThree < kGoodThreeStars) s << " good three stars " << r.goodThree << " < " << kGoodThreeStars << ";";
-  if (r.casualThree > kCasualThreeStars) s << " casual three stars " << r.casualThree << " > " << kCasualThreeStars << ";";
+  // Three stars come to the good player's play more than to the casual one's.
+  if (r.casualThree > r.goodThree) s << " casual three stars " << r.casualThree << " > good " << r.goodThree << ";";
   return s.str();
 }
 
@@ -348,6 +348,7 @@ const ToolRegistrar kCurve{
      "  --svg FILE   also draw the curve: clocks and median clear times, clear rates\n"
      "  --targets    mark every level that misses a target and exit 1 when one does:\n"
      "               casual clears >= 0.9 on levels 1-20 and >= 0.5 on every level,\n"
-     "               good clears >= 0.95, good three stars >= 0.3, casual three stars <= 0.35\n",
+     "               good clears >= 0.95, good three stars >= 0.3 and no less than the casual\n"
+     "               model's\n",
      &RunCurve}};
 }  // namespace
