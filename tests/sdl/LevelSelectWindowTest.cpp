@@ -90,7 +90,10 @@ TEST_F(LevelSelectWindowTest, TheWholeCatalogueScrollsByWheelAndDrag) {
   EXPECT_FALSE(Shown(1));
   EXPECT_FALSE(app->Game().game->IsInGamePlay);
 
-  for (int i = 0; i < 40 + count * 2 && !Shown(2); ++i) Wheel(list, 1);
+  // Back to the top (the list stops there), where the second level lies
+  // wholly in view rather than cut by the list's upper edge.
+  for (int i = 0; i < 40 + count * 2 && !Shown(1); ++i) Wheel(list, 1);
+  for (int i = 0; i < 10; ++i) Wheel(list, 1);
   ClickInWindow(*app, Face(2), 0.3f);
   EXPECT_TRUE(app->Game().game->IsInGamePlay);
   EXPECT_EQ(app->Game().game->PlayingLevel, 2);
