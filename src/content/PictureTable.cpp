@@ -1,5 +1,6 @@
 #include "content/PictureTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -46,6 +47,40 @@ bool ValidUtf8(const std::string& s) {
 }
 
 NodeRenderData Placeholder(size_t index) { return {"Picture " + std::to_string(index), {""}}; }
+
+// twinGroups: lists of picture names that differ only by colour or skin tone.
+// Each group's pictures are given as their tile values in table.twinGroups.
+void ReadTwinGroups(const Json& j, NodeRender& table, std::vector<std::string>& faults) {
+  const auto groups = j.find("twinGroups");
+  if (groups == j.end()) return;
+  if (!groups->is_array() || groups->size() > kMaxPictures) {
+    faults.push_back("twinGroups: must be a list of at most " + std::to_string(kMaxPictures) + " groups");
+    return;
+  }
+  std::set<std::string> grouped;
+  for (size_t g = 0; g < groups->size(); ++g) {
+    const Json& group = (*groups)[g];
+    const std::string at = "twinGroups[" + std::to_string(g) + "]";
+    if (!group.is_array() || group.size() < 2 || group.size() > kMaxPictures) {
+      faults.push_back(at + ": must list 2 or more picture names");
+      continue;
+    }
+    std::vector<int> values;
+    for (const Json& name : group) {
+      const std::string text = name.is_string() ? name.get<std::string>() : "";
+      const auto it = std::find_if(table.listRenderData.begin(), table.listRenderData.end(),
+                                   [&](const NodeRenderData& d) { return !text.empty() && d.Name == text; });
+      if (it == table.listRenderData.end()) {
+        faults.push_back(at + ": '" + text.substr(0, kMaxPictureNameBytes) + "' names no picture");
+      } else if (!grouped.insert(text).second) {
+        faults.push_back(at + ": '" + text + "' is in an earlier group too");
+      } else {
+        values.push_back(static_cast<int>(it - table.listRenderData.begin()));
+      }
+    }
+    if (values.size() >= 2) table.twinGroups.push_back(std::move(values));
+  }
+}
 }  // namespace
 
 std::string DefaultPictureTablePath() { return (fs::path(AssetDir()) / "pictures.json").string(); }
@@ -65,7 +100,7 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
     return table;
   }
   for (const auto& [key, value] : j.items())
-    if (key != "listRenderData") faults.push_back(Printable(key) + ": not a picture table field");
+    if (key != "listRenderData" && key != "twinGroups") faults.push_back(Printable(key) + ": not a picture table field");
   const auto list = j.find("listRenderData");
   if (list == j.end() || !list->is_array()) {
     faults.push_back("listRenderData: must be a list of pictures");
@@ -113,6 +148,7 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
     }
     table.listRenderData.push_back(faults.size() == before ? d : Placeholder(i));
   }
+  ReadTwinGroups(j, table, faults);
   return table;
 }
 
@@ -131,6 +167,15 @@ std::vector<std::string> CheckPictureTable(const std::string& path, int needed) 
   if (usable < needed)
     faults.push_back("listRenderData: " + std::to_string(usable) + " pictures, but a level deals " +
                      std::to_string(needed));
+  // A level deals pictures 0 .. needed - 1: no two twins may be among them.
+  for (const auto& group : table.twinGroups) {
+    std::vector<std::string> dealt;
+    for (int v : group)
+      if (v < needed) dealt.push_back(table.listRenderData[static_cast<size_t>(v)].Name);
+    if (dealt.size() >= 2)
+      faults.push_back("twinGroups: '" + dealt[0] + "' and '" + dealt[1] + "' differ only by colour or skin tone, "
+                       "and a level dealing " + std::to_string(needed) + " pictures puts both on one board");
+  }
   for (auto& f : faults) f = Printable(path) + ": " + f;
   return faults;
 }

@@ -48,6 +48,28 @@ TEST(LevelCatalog, EveryGravityRuleIsPlayedAndEveryBoardFitsAPortraitScreen) {
     EXPECT_TRUE(gravities.count(g)) << "no level uses gravity " << g << " (" << GravityName(static_cast<GravityDirection>(g)) << ")";
 }
 
+// The curve: each gravity rule comes in on a small plain board of its own,
+// every tenth level is a challenge, and the clocks allow at least two
+// seconds a pair.
+TEST(LevelCatalog, EachGravityRuleFirstComesOnASmallPlainLevelOfItsOwn) {
+  const auto levels = LoadLevelCatalog(DefaultLevelIndexPath());
+  ASSERT_EQ(levels.size(), 200u);
+  std::set<int> seen{0};
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const EditableData& l = *levels[i];
+    const int number = static_cast<int>(i) + 1;
+    EXPECT_EQ(l.isChallenge, number % 10 == 0) << "level " << number;
+    int tiles = 0;
+    for (const SaveableNode& n : *l.serializableNodes) tiles += n.nodeType == NODE_TYPE::NORMAL;
+    EXPECT_GE(l.time, 2 * tiles / 2) << "level " << number;
+    if (!seen.insert(static_cast<int>(l.gravity)).second) continue;
+    EXPECT_LE(tiles, 64) << "level " << number << " brings in gravity " << static_cast<int>(l.gravity);
+    EXPECT_TRUE(l.bombTimer.empty()) << "level " << number;
+    EXPECT_EQ(l.numberHammer, 0) << "level " << number;
+    EXPECT_FALSE(l.isChallenge) << "level " << number;
+  }
+}
+
 // A level that cannot be read keeps its place: every later level keeps its
 // number, and so the records stored under it.
 TEST(LevelCatalog, ABadLevelFileKeepsItsPlaceWithOneLogLineNamingIt) {

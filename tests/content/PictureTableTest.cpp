@@ -21,7 +21,8 @@ TEST(PictureTableTest, ShippedTableIsSoundAndCoversEveryLevel) {
   std::vector<std::string> faults;
   const NodeRender table = ReadPictureTable(DefaultPictureTablePath(), faults);
   EXPECT_EQ(faults, std::vector<std::string>{});
-  ASSERT_GE(table.listRenderData.size(), 24u);
+  ASSERT_GE(table.listRenderData.size(), 60u);
+  EXPECT_FALSE(table.twinGroups.empty());
   std::set<std::string> names, sprites;
   for (const auto& d : table.listRenderData) {
     names.insert(d.Name);
@@ -34,7 +35,10 @@ TEST(PictureTableTest, ShippedTableIsSoundAndCoversEveryLevel) {
   const int needed = MostPicturesDealt();
   EXPECT_GE(needed, 4);
   EXPECT_EQ(CheckPictureTable(DefaultPictureTablePath(), needed), std::vector<std::string>{});
-  EXPECT_EQ(CheckPictureTable(DefaultPictureTablePath(), static_cast<int>(table.listRenderData.size()) + 1).size(), 1u);
+  const int all = static_cast<int>(table.listRenderData.size());
+  EXPECT_EQ(CheckPictureTable(DefaultPictureTablePath(), all + 1).front(),
+            DefaultPictureTablePath() + ": listRenderData: " + std::to_string(all) + " pictures, but a level deals " +
+                std::to_string(all + 1));
 }
 
 TEST(PictureTableTest, BadEntriesGetOneFaultEachAndKeepTheirPlace) {
@@ -144,4 +148,35 @@ TEST(PictureTableTest, LoadingLogsEachFaultWithTheFileName) {
   LogCapture missing;
   EXPECT_TRUE(LoadPictureTable(dir.File("gone.json")).listRenderData.empty());
   EXPECT_EQ(missing.Lines(), (std::vector<LogCapture::Line>{{LogLevel::Error, dir.File("gone.json") + ": cannot be read (No such file or directory)"}}));
+}
+
+// Twins (pictures that differ only by colour or skin tone) are named in groups;
+// the check fails a table whose twins a level would deal together.
+TEST(PictureTableTest, TwinsADealWouldPutOnOneBoardAreAFault) {
+  TempDir dir;
+  const std::string pictures = R"("listRenderData": [
+    {"Name": "Apple", "listSprite": ["emoji:1F34E"]}, {"Name": "Fish", "listSprite": ["emoji:1F41F"]},
+    {"Name": "Pear", "listSprite": ["emoji:1F350"]}, {"Name": "Green Apple", "listSprite": ["emoji:1F34F"]}])";
+  const struct {
+    const char* what;
+    std::string groups;
+    int needed;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"twins past the dealt pictures", R"([["Apple", "Green Apple"]])", 3, {}},
+      {"twins among them", R"([["Apple", "Green Apple"]])", 4,
+       {"twinGroups: 'Apple' and 'Green Apple' differ only by colour or skin tone, and a level dealing 4 pictures "
+        "puts both on one board"}},
+      {"an unknown name", R"([["Apple", "Plum"]])", 2, {"twinGroups[0]: 'Plum' names no picture"}},
+      {"a picture in two groups", R"([["Apple", "Pear"], ["Pear", "Fish"]])", 1,
+       {"twinGroups[1]: 'Pear' is in an earlier group too"}},
+      {"a group of one", R"([["Apple"]])", 1, {"twinGroups[0]: must list 2 or more picture names"}},
+      {"not a list", R"("Apple")", 1, {"twinGroups: must be a list of at most 256 groups"}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Write("pictures.json", "{" + pictures + R"(, "twinGroups": )" + c.groups + "}");
+    std::vector<std::string> expected;
+    for (const auto& f : c.faults) expected.push_back(path + ": " + f);
+    EXPECT_EQ(CheckPictureTable(path, c.needed), expected) << c.what;
+  }
 }

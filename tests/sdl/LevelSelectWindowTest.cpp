@@ -81,7 +81,7 @@ TEST_F(LevelSelectWindowTest, TheWholeCatalogueScrollsByWheelAndDrag) {
 
   // The wheel turned up over the list brings the first levels back.
   SceneObject* list = app->Game().scene->Find("Canvas/SelectLevelScreen/LevelList");
-  for (int i = 0; i < 40 && !Shown(1); ++i) Wheel(list, 1);
+  for (int i = 0; i < 40 + count * 2 && !Shown(1); ++i) Wheel(list, 1);  // a turn per row or so, for any catalogue
   ASSERT_TRUE(Shown(1));
   EXPECT_FALSE(Shown(count));
 
@@ -95,7 +95,8 @@ TEST_F(LevelSelectWindowTest, TheWholeCatalogueScrollsByWheelAndDrag) {
   EXPECT_FALSE(Shown(1));
   EXPECT_FALSE(app->Game().game->IsInGamePlay);
 
-  for (int i = 0; i < 40 && !FullyShown(2); ++i) Wheel(list, 1);
+  // Back towards the top until the second level lies wholly in view.
+  for (int i = 0; i < 40 + count * 2 && !FullyShown(2); ++i) Wheel(list, 1);
   ClickInWindow(*app, Face(2), 0.3f);
   EXPECT_TRUE(app->Game().game->IsInGamePlay);
   EXPECT_EQ(app->Game().game->PlayingLevel, 2);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/tool/CurveMeasure.h"
 #include "app/tool/ToolCommand.h"
 #include "content/EconomyAssets.h"
 #include "content/LevelCatalog.h"
@@ -87,9 +88,43 @@ std::vector<std::string> CheckAuthoredScene() {
   return lines;
 }
 
+// The share of its plays in which the casual player must clear a level with
+// its own clocks.
+constexpr double kClockShare = 0.5;
+
+// Levels of the game's catalogue whose clocks the casual player meets in
+// fewer than kClockShare of `seeds` plays.
+std::vector<std::string> CheckClocks(int seeds) {
+  std::vector<std::string> lines;
+  const auto catalogue = LoadLevelCatalog(DefaultLevelIndexPath());
+  std::vector<int> levels;
+  for (size_t i = 0; i < catalogue.size(); ++i)
+    if (catalogue[i]) levels.push_back(static_cast<int>(i) + 1);
+  for (const LevelMeasure& m : MeasureLevels(catalogue, levels, seeds, true, {"casual"})) {
+    int met = 0;
+    for (const ModelPlay& p : m.casual) met += ClearsWithClocks(p, *catalogue[m.level - 1]);
+    if (met < kClockShare * seeds)
+      lines.push_back("level " + std::to_string(m.level) + ": the casual player meets its clocks in " +
+                      std::to_string(met) + " of " + std::to_string(seeds) + " plays (at least half must)");
+  }
+  return lines;
+}
+
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
-  for (const auto& a : args) {
+  int clockSeeds = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--clocks") {
+      const std::string* v = i + 1 < args.size() ? &args[++i] : nullptr;
+      if (!v || v->empty() || v->size() > 4 || v->find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(*v) < 1) {
+        err << "pathpair-tool check: --clocks needs a number of plays from 1 to 9999\n";
+        return kExitBadInput;
+      }
+      clockSeeds = std::stoi(*v);
+      continue;
+    }
     if (!a.empty() && a[0] == '-') {
       err << "pathpair-tool check: unknown option '" << a << "' (see pathpair-tool check --help)\n";
       return kExitBadInput;
@@ -103,6 +138,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::vector<std::string> pictureFaults = CheckPicturePaths(paths, defaults, pictureFiles);
   if (defaults) paths.push_back(DefaultLevelIndexPath());
   const std::vector<std::string> sceneFaults = defaults ? CheckAuthoredScene() : std::vector<std::string>{};
+  const std::vector<std::string> clockFaults = clockSeeds > 0 ? CheckClocks(clockSeeds) : std::vector<std::string>{};
 
   int files = 0;
   size_t faults = 0;
@@ -111,7 +147,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
       out << line << "\n";
       ++faults;
     }
-  for (const auto* group : {&economyFaults, &pictureFaults, &sceneFaults})
+  for (const auto* group : {&economyFaults, &pictureFaults, &sceneFaults, &clockFaults})
     for (const auto& line : *group) {
       out << line << "\n";
       ++faults;
@@ -120,6 +156,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (economyFiles > 0) out << " and " << economyFiles << " economy file" << (economyFiles == 1 ? "" : "s");
   if (pictureFiles > 0) out << " and " << pictureFiles << " picture table" << (pictureFiles == 1 ? "" : "s");
   if (defaults) out << " and the scene";
+  if (clockSeeds > 0) out << " and the clocks of the game's levels (" << clockSeeds << " casual plays each)";
   out << ": ";
   if (faults == 0)
     out << "no faults\n";
@@ -130,7 +167,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 const ToolRegistrar kCheck{
     {"check", "validate level files and the level index",
-     "usage: pathpair-tool check [PATH...]\n\n"
+     "usage: pathpair-tool check [--clocks N] [PATH...]\n\n"
      "Validates level files. Each PATH is a level file, a level index (a JSON array\n"
      "of level file names, taken relative to the index) or a directory holding an\n"
      "index.json; an index is checked together with every level it lists. Without a\n"
@@ -141,7 +178,10 @@ const ToolRegistrar kCheck{
      "none outside), BORDER cells on the ring, an even number of NORMAL cells, star\n"
      "thresholds that rise with a positive three-star score, a positive clock and\n"
      "positive bomb clocks, width and height from 3 to 64, a gravity rule 0..38, no\n"
-     "more bombs and hammers than tiles, and members of the right type.\n\n"
+     "more bombs and hammers than tiles, and members of the right type.\n"
+     "With --clocks N the casual model of a person (pathpair-tool play --player casual)\n"
+     "also plays each level of the game's catalogue N times, and a level whose clocks\n"
+     "(level clock and bomb clocks) it meets in fewer than half of them is a fault.\n\n"
      "Item, fairy and wheel files (named items.json, fairies.json, wheel.json; without\n"
      "a PATH the game's three) are checked too: known item types, amounts and prices\n"
      "of 0 or more, no id or item type twice, eight wheel slots, a wheel curve from 0\n"

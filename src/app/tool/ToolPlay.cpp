@@ -9,7 +9,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/tool/PlayerModel.h"
 #include "app/tool/ToolCommand.h"
+#include "app/tool/ToolPlayLevel.h"
 #include "content/GameScene.h"
 #include "content/LevelCatalog.h"
 #include "engine/Log.h"
@@ -31,6 +33,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kTapDelay = 0.4f;  // a quick human between two taps
 // A level that has not ended after this much simulated time is stuck.
 constexpr double kLevelTimeLimit = 900.0;
+// A person's model takes longer; with the clocks lifted (pathpair-tool curve)
+// far longer on the largest boards.
+constexpr double kModelLevelTimeLimit = 7200.0;
 // A level not won is tried again this many times in all before the run ends.
 constexpr int kTriesPerLevel = 3;
 
@@ -55,6 +60,7 @@ struct Options {
   bool useHelps = false;
   std::optional<int64_t> count;
   bool moves = false;
+  const PlayerSkill* player = nullptr;  // nullptr: the first-pair autoplayer
 };
 
 // Nullopt after writing the one line about the first bad option.
@@ -93,6 +99,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
       o.count = n;
     } else if (a == "--moves") {
       o.moves = true;
+    } else if (a == "--player") {
+      const std::string* v = value();
+      o.player = v ? FindPlayerSkill(*v) : nullptr;
+      if (!o.player && !(v && *v == "first")) {
+        err << "pathpair-tool play: --player needs first, casual or good\n";
+        return std::nullopt;
+      }
     } else if (a == "--data-dir") {
       const std::string* v = value();
       if (!v || v->empty()) {
@@ -108,18 +121,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
   return o;
 }
 
-struct LevelResult {
-  bool finished = false;  // won or lost (false: stopped by a quit request)
-  bool won = false;
-  bool stuck = false;  // no joinable pair and a clock that never runs out
-  int score = 0;
-  int stars = 0;
-  int matches = 0;
-  int reshuffles = 0;
-  float secondsUsed = 0;
-  int coins = 0;
-};
-
 int Get(const ScreenParams& p, const std::string& key) {
   const int* v = p.Get<int>(key);
   return v ? *v : 0;
@@ -129,12 +130,6 @@ int Get(const ScreenParams& p, const std::string& key) {
 // remove-a-pair help once when the clock runs low, and, when none is left,
 // a pack bought with coins in the shop first.
 constexpr float kClockLow = 0.3f;  // of the level's clock
-
-struct HelpStats {
-  std::map<ITEM_TYPE, int> used;
-  int bought = 0;
-  int coinsSpent = 0;
-};
 
 HelpButton* FindHelpButton(GameScene& g, ITEM_TYPE type) {
   for (HelpButton* b : g.helpButtons)
@@ -225,7 +220,10 @@ void ReportInventory(GameScene& g, bool useHelps, const HelpStats& stats, std::o
 // The active tiles of the board.
 size_t TilesLeft(GameGridManager& grid) { return grid.GetListActiveItem().size(); }
 
-LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpStats, std::ostream* moves) {
+}  // namespace
+
+LevelResult PlayLevel(GameScene& g, int level, PlayerModel* model, bool useHelps, HelpStats& helpStats,
+                      std::ostream* moves) {
   LevelResult r;
   const size_t openedBefore = g.ui->openedCount;
   g.game->InitLevel(level, false);
@@ -235,12 +233,29 @@ LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpSta
   int settled = 0;
   double now = 0, nextTap = kTapDelay;
   LevelHelps helps;
+  // The model's pair, between the end of its search and its first tap.
+  PlayerModel::Move planned;
+  bool havePlan = false;
+  if (model) model->NewBoard();
+  const int wrongBefore = model ? model->wrongTaps() : 0;
+  std::vector<const Node*> bombsSeen;
+  auto clockUsed = [&grid] {
+    return grid.cooldownTimer ? grid.cooldownTimer->totalTime - grid.cooldownTimer->currentTime : 0.0f;
+  };
+  const double timeLimit = model ? kModelLevelTimeLimit : kLevelTimeLimit;
 
-  for (; now < kLevelTimeLimit; now += kFrame) {
+  for (; now < timeLimit; now += kFrame) {
     // A store that stopped taking writes (a full disk): the run would report
     // progress it no longer keeps.
     if (g_quitRequested || Prefs::Store().Problem() != StoreProblem::None) return r;
     g.scene->Tick(kFrame);
+
+    // Bombs matched (or struck) since the last frame.
+    for (const Node* b : grid.listBombItem)
+      if (!b->IsBomb && std::find(bombsSeen.begin(), bombsSeen.end(), b) == bombsSeen.end()) {
+        bombsSeen.push_back(b);
+        r.bombsReached.push_back(clockUsed());
+      }
 
     // What the player saw settle is what the store holds now.
     if (moving && !grid.isLockInput) {
@@ -269,43 +284,82 @@ LevelResult PlayLevel(GameScene& g, int level, bool useHelps, HelpStats& helpSta
                   Get(*opened.param, WinScreen::keyCoinBonusTime);
       r.matches = grid.matchCount;
       r.reshuffles = grid.automaticReshuffles;
-      if (grid.cooldownTimer) r.secondsUsed = grid.cooldownTimer->totalTime - grid.cooldownTimer->currentTime;
+      r.secondsUsed = clockUsed();
+      r.bombLoss = !r.won && grid.cooldownTimer && grid.cooldownTimer->currentTime > 0;
+      if (model) r.wrongTaps = model->wrongTaps() - wrongBefore;
       return r;
     }
 
-    if (grid.isLockInput) continue;
+    if (grid.isLockInput) {
+      havePlan = false;  // the board moves: the player looks again once it settles
+      continue;
+    }
     if (!g.game->IsInGamePlay || now < nextTap) continue;
 
     if (secondTap) {
       if (secondTap->type >= 0) secondTap->OnClick();
       moving = grid.isLockInput;
       secondTap = nullptr;
-    } else if (useHelps && HelpTurn(g, helps, helpStats)) {
+      nextTap = now + (model ? 0.0 : kTapDelay);
+      continue;
+    }
+    if (model && havePlan) {
+      // The search is over: the first tap, then the second after the reach.
+      havePlan = false;
+      if (planned.first->type < 0 || planned.second->type != planned.first->type) continue;
+      planned.first->OnClick();
+      if (grid.isLockInput) {  // joined with a tile left selected by a tap that failed
+        moving = true;
+        continue;
+      }
+      secondTap = planned.second;
+      nextTap = now + planned.secondDelay;
+      continue;
+    }
+    if (useHelps && HelpTurn(g, helps, helpStats)) {
+      nextTap = now + (model ? model->skill().tapSeconds + model->skill().fittsA : kTapDelay);
+      continue;
+    }
+    std::vector<Node*> pair;
+    if (helps.followHint) pair = HintedPair(grid);
+    helps.followHint = false;
+    if (model) {
+      planned = model->NextMove(grid, pair);
+      if (planned.first) {
+        havePlan = true;
+        nextTap = now + planned.firstDelay;
+        continue;
+      }
+      if (planned.firstDelay > 0) {  // searched in vain; looks again
+        nextTap = now + planned.firstDelay;
+        continue;
+      }
     } else {
-      std::vector<Node*> pair;
-      if (helps.followHint) pair = HintedPair(grid);
-      helps.followHint = false;
       if (pair.size() != 2) pair = grid.GetCoupleCanMatch(false);
       if (pair.size() == 2) {
         pair[0]->OnClick();
         secondTap = pair[1];
-      } else if (grid.cooldownTimer && !grid.cooldownTimer->cooldown && !grid.cooldownTimer->pauseByEvent) {
-        // A board dealt without a joinable pair: the clock starts only with
-        // the first match, so the level would never end.
-        r.finished = true;
-        r.stuck = true;
-        r.score = grid.score;
-        r.stars = grid.GetStar();
-        r.matches = grid.matchCount;
-        r.reshuffles = grid.automaticReshuffles;
-        return r;
+        nextTap = now + kTapDelay;
+        continue;
       }
+    }
+    if (grid.cooldownTimer && !grid.cooldownTimer->cooldown && !grid.cooldownTimer->pauseByEvent) {
+      // A board dealt without a joinable pair: the clock starts only with
+      // the first match, so the level would never end.
+      r.finished = true;
+      r.stuck = true;
+      r.score = grid.score;
+      r.stars = grid.GetStar();
+      r.matches = grid.matchCount;
+      r.reshuffles = grid.automaticReshuffles;
+      return r;
     }
     nextTap = now + kTapDelay;
   }
   return r;
 }
 
+namespace {
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto options = ParseOptions(args, err);
   if (!options) return kExitBadInput;
@@ -381,7 +435,11 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       }
       // A soak deals every level from a seed of its own.
       if (options->count) Random::InitState(options->seed.value_or(1) + static_cast<uint64_t>(played));
-      LevelResult r = PlayLevel(*game, level, options->useHelps, helpStats, moves);
+      std::optional<PlayerModel> model;
+      if (options->player)
+        model.emplace(*options->player, (options->seed.value_or(1) << 20) ^ (static_cast<uint64_t>(level) << 8) ^
+                                            static_cast<uint64_t>(played));
+      LevelResult r = PlayLevel(*game, level, model ? &*model : nullptr, options->useHelps, helpStats, moves);
       if (!r.finished) {
         if (const StoreProblem broken = Prefs::Store().Problem(); broken != StoreProblem::None) {
           err << "pathpair-tool play: the preference store " << DescribeStoreProblem(broken)
@@ -413,7 +471,9 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         std::ostringstream line;
         line << "level " << level << ": " << (r.won ? "win" : "lose") << " score " << r.score << " stars "
              << r.stars << " matches " << r.matches << " reshuffles " << r.reshuffles << " seconds " << std::fixed
-             << std::setprecision(1) << r.secondsUsed << "\n";
+             << std::setprecision(1) << r.secondsUsed;
+        if (options->player) line << " wrong taps " << r.wrongTaps;
+        line << "\n";
         out << line.str() << std::flush;
       }
       if (r.won) {
@@ -441,7 +501,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win or loss, on the real store",
                            "usage: pathpair-tool play [--seed N] [--levels A-B] [--count N] [--moves] [--use-helps]\n"
-                           "                          [--data-dir DIR]\n\n"
+                           "                          [--player first|casual|good] [--data-dir DIR]\n\n"
                            "Runs the whole game flow without a window, 60 simulated frames a second:\n"
                            "for each level in turn the level is started (a level left in progress is\n"
                            "resumed), then a player taps the pairs the move search finds, 0.4 s apart,\n"
@@ -458,6 +518,13 @@ const ToolRegistrar kPlay{{"play", "play the levels headless, from start to win 
                            "  --moves         also print a line for every move once the board has settled:\n"
                            "                  level L move M: score S clock T tiles K (what the store holds)\n"
                            "  --data-dir DIR  the data directory (default: the player's own)\n"
+                           "  --player P      who plays: first (default) taps the first pair the move search\n"
+                           "                  finds, 0.4 s apart; casual or good is a model of a person who\n"
+                           "                  looks for each pair without the move search, paying seconds\n"
+                           "                  for every tile looked at and path judged, slower after the\n"
+                           "                  board rearranged, and sometimes taps a pair that does not join\n"
+                           "                  (src/app/tool/PlayerModel.h documents it); its lines end in\n"
+                           "                  'wrong taps W'\n"
                            "  --use-helps     the player also uses helps: a show-a-move help at the start\n"
                            "                  of each level (then takes the pair it shows) and a remove-a-pair\n"
                            "                  help once when less than 30% of the clock is left; with none\n"

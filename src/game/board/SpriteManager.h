@@ -16,6 +16,10 @@ struct NodeRenderData {
 
 struct NodeRender {
   std::vector<NodeRenderData> listRenderData;
+  // Tile values of pictures that differ only by colour or skin tone: never
+  // two of one group on one board (the picture table's check keeps them
+  // apart); not part of the record's JSON.
+  std::vector<std::vector<int>> twinGroups;
 };
 
 class SpriteManager : public Component {

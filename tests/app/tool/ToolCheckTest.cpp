@@ -274,3 +274,39 @@ TEST(ToolCheck, OutsideTextIsPrintedEscapedOnOneLine) {
                              {LogLevel::Error, pictures + ": \\x1b[2J: not a picture table field"},
                              {LogLevel::Error, pictures + ": listRenderData[0].a\\nb: not a picture field"}}));
 }
+
+// --clocks: the casual model of a person plays each level of the catalogue;
+// a level whose clock or bomb clock it cannot meet in half its plays is named.
+TEST(ToolCheck, ClocksTheCasualPlayerCannotMeetAreFaults) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("levels"));
+  const struct {
+    const char* file;
+    int time;
+    std::vector<int> bombs;
+    bool fault;
+  } cases[] = {
+      {"roomy.json", 600, {}, false},
+      {"short.json", 3, {}, true},       // seven pairs in three seconds
+      {"bomb.json", 600, {1, 1}, true},  // two bombs due one second after the first match
+      {"bombok.json", 600, {500}, false},
+  };
+  Json index = Json::array();
+  for (const auto& c : cases) {
+    Json level = SmallLevel();
+    level["time"] = c.time;
+    level["bombTimer"] = c.bombs;
+    dir.Write(std::string("levels/") + c.file, level.dump());
+    index.push_back(c.file);
+  }
+  dir.Write("levels/index.json", index.dump());
+  ScopedEnv env("PATHPAIR_ASSETS", dir.Path());
+  const Result r = Check({"--clocks", "3"});
+  EXPECT_EQ(r.code, kExitFaults);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string line = "level " + std::to_string(i + 1) + ": the casual player meets its clocks in ";
+    EXPECT_EQ(r.out.find(line) != std::string::npos, cases[i].fault) << cases[i].file << "\n" << r.out;
+  }
+  for (const auto& bad : std::vector<std::vector<std::string>>{{"--clocks"}, {"--clocks", "0"}, {"--clocks", "x"}})
+    EXPECT_EQ(Check(bad).code, kExitBadInput) << bad.size();
+}

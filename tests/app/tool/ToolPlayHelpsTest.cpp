@@ -30,7 +30,7 @@ class PlayHelpsTest : public ::testing::Test {
     fs::create_directories(assets_.path() / "levels");
     for (const char* f : {"fairies.json", "wheel.json", "pictures.json"})
       if (fs::exists(shipped / f)) fs::copy_file(shipped / f, assets_.path() / f);
-    Json level = Read(shipped / "levels" / "level_005.json");
+    Json level = Read(shipped / "levels" / "level_007.json");
     level["time"] = 8;  // runs low before the last pair
     assets_.Write("levels/level_001.json", level.dump());
     assets_.Write("levels/index.json", R"(["level_001.json"])");

@@ -34,7 +34,7 @@ TEST(ToolPlayTest, BadOptionsGiveOneLineAndStatusTwo) {
       {"--seed"},          {"--seed", "x"},      {"--seed", "-3"},  {"--levels", "3"},
       {"--levels", "0-2"}, {"--levels", "5-2"},  {"--levels", "a-b"}, {"--levels", "1-99999"},
       {"--data-dir"},      {"--data-dir", ""},   {"--fast"},        {"--count"},
-      {"--count", "0"},    {"--count", "x"},
+      {"--count", "0"},    {"--count", "x"},     {"--player"},      {"--player", "expert"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"play"};
