@@ -35,7 +35,7 @@ art="$root/build/release/art"
 # The page's file system: the art (music as Ogg Vorbis), the authored assets
 # and the fonts where the game looks for them, the emoji font cut to the
 # pictures the assets name.
-data="$root/build/web-data"
+data="$root/build/web-data.new"
 rm -rf "$data"
 mkdir -p "$data/usr/share/fonts/truetype/comfortaa" "$data/usr/share/fonts/truetype/dejavu" \
   "$data/usr/share/fonts/truetype/noto"
@@ -47,7 +47,7 @@ for wav in "$data"/art/sounds/*.wav; do
   # Music gets Ogg Vorbis; the short effects stay WAV (they are small, and
   # decoded at once).
   if [ "$name" = music ]; then
-    oggenc -Q -q 3 -o "${wav%.wav}.ogg" "$wav"
+    oggenc -Q -q 3 --serial 1 -o "${wav%.wav}.ogg" "$wav"
     rm "$wav"
   fi
 done
@@ -63,6 +63,9 @@ pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --unicodes="$latin" -
 python3 scripts/web/emoji_text.py assets/*.json >"$root/build/web-emoji.txt"
 pyftsubset /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf --text-file="$root/build/web-emoji.txt" \
   --layout-features='*' --drop-tables+=FFTM --output-file="$data/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+
+python3 scripts/web/sync_tree.py "$data" "$root/build/web-data"
+data="$root/build/web-data"
 
 cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
@@ -81,7 +84,7 @@ cp build/web/$name.data "$site/pathpair.data"
 sed -e "s/$name\.wasm/pathpair.wasm/g" -e "s/$name\.data/pathpair.data/g" build/web/$name.js >"$site/pathpair.js"
 cp web/index.html web/boot.js web/manifest.webmanifest "$site/"
 cp "$art/sprites/app_icon_512.png" "$site/icon-512.png"
-convert "$art/sprites/app_icon_512.png" -resize 192x192 "$site/icon-192.png"
+convert "$art/sprites/app_icon_512.png" -resize 192x192 -strip "$site/icon-192.png"
 files=(./ index.html boot.js pathpair.js pathpair.wasm pathpair.data manifest.webmanifest icon-192.png icon-512.png)
 version=$(cd "$site" && cat "${files[@]:1}" | sha256sum | cut -c1-16)
 list=$(printf '"%s",' "${files[@]}")

@@ -60,6 +60,15 @@
   window.addEventListener('pagehide', () => {
     if (Module._pathpair_page_hidden) Module._pathpair_page_hidden(1);
   });
+  // Browsers start sound only on a gesture that counts as one: the end of a
+  // touch, a click or a key (the start of a touch does not).
+  const resumeSound = () => {
+    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  };
+  for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown'])
+    document.addEventListener(type, resumeSound, { capture: true, passive: true });
+
   // No zoom, selection, callout or menu from a long press or a double tap.
   for (const type of ['contextmenu', 'selectstart', 'dblclick', 'gesturestart'])
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });

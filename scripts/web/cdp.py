@@ -84,7 +84,7 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix='pathpair-chromium-')
         args = [CHROMIUM, '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--remote-debugging-port=0', f'--user-data-dir={self.profile}', '--no-first-run',
-                '--no-default-browser-check', '--disable-extensions', '--autoplay-policy=no-user-gesture-required',
+                '--no-default-browser-check', '--disable-extensions',
                 '--window-size=1200,1600', *extra_args, 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')

@@ -54,6 +54,18 @@ archive() {
   emar rcs "$prefix/lib/lib$name.a" "$objdir"/*.o
 }
 
+# SDL2's configure runs many small checks one after the other: it runs
+# beside the other libraries.
+echo "  SDL2 (beside the others)" >&2
+d=$(src 'libsdl2-2*')
+(
+  emcmake cmake -S "$d" -B "$work/b-sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >"$work/sdl2.log" 2>&1
+  cmake --build "$work/b-sdl2" -j "$jobs" >>"$work/sdl2.log" 2>&1
+  cmake --install "$work/b-sdl2" >>"$work/sdl2.log" 2>&1
+) &
+sdl_pid=$!
+
 echo "  zlib" >&2
 d=$(src 'zlib-*')
 ( cd "$d" && archive z -DHAVE_UNISTD_H -- adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c infback.c \
@@ -84,13 +96,21 @@ em++ -O2 -std=c++17 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -I"$inc/freetype
 emar rcs "$prefix/lib/libharfbuzz.a" "$work/obj-harfbuzz/harfbuzz.o"
 cp "$d"/src/hb*.h "$inc/harfbuzz/"
 
-echo "  SDL2" >&2
-d=$(src 'libsdl2-2*')
-emcmake cmake -S "$d" -B "$work/b-sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF >>"$log" 2>&1
-cmake --build "$work/b-sdl2" -j "$jobs" >>"$log" 2>&1
-cmake --install "$work/b-sdl2" >>"$log" 2>&1
+echo "  sqlite" >&2
+d=$(src 'sqlite3-*')
+mkdir -p "$work/b-sqlite"
+( cd "$work/b-sqlite" && "$d/configure" --disable-tcl >>"$log" 2>&1 && make -j "$jobs" sqlite3.c >>"$log" 2>&1 )
+( cd "$work/b-sqlite" && archive sqlite3 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -- sqlite3.c )
+cp "$work/b-sqlite/sqlite3.h" "$inc/"
 
+echo "  nlohmann-json" >&2
+d=$(src 'nlohmann-json3-*')
+cmake -S "$d" -B "$work/b-json" -DJSON_BuildTests=OFF -DJSON_Install=ON -DCMAKE_INSTALL_PREFIX="$prefix" >>"$log" 2>&1
+cmake --install "$work/b-json" >>"$log" 2>&1
+
+wait "$sdl_pid" || { cat "$work/sdl2.log" >>"$log"; echo "SDL2 failed, see $log" >&2; exit 1; }
+cat "$work/sdl2.log" >>"$log"
 sdlinc="-I$inc/SDL2 -I$inc"
 echo "  SDL2_ttf" >&2
 d=$(src 'libsdl2-ttf-*')
@@ -108,19 +128,6 @@ d=$(src 'libsdl2-mixer-*')
 ( cd "$d" && archive SDL2_mixer $sdlinc -Iinclude -Isrc -Isrc/codecs -DMUSIC_WAV -DMUSIC_OGG -DOGG_USE_STB -- \
     src/*.c src/codecs/*.c )
 cp "$d/include/SDL_mixer.h" "$inc/SDL2/"
-
-echo "  sqlite" >&2
-d=$(src 'sqlite3-*')
-mkdir -p "$work/b-sqlite"
-( cd "$work/b-sqlite" && "$d/configure" --disable-tcl >>"$log" 2>&1 && make -j "$jobs" sqlite3.c >>"$log" 2>&1 )
-( cd "$work/b-sqlite" && archive sqlite3 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0 \
-    -- sqlite3.c )
-cp "$work/b-sqlite/sqlite3.h" "$inc/"
-
-echo "  nlohmann-json" >&2
-d=$(src 'nlohmann-json3-*')
-cmake -S "$d" -B "$work/b-json" -DJSON_BuildTests=OFF -DJSON_Install=ON -DCMAKE_INSTALL_PREFIX="$prefix" >>"$log" 2>&1
-cmake --install "$work/b-json" >>"$log" 2>&1
 
 echo "$versions" >"$prefix/versions.txt"
 touch "$prefix/.done"

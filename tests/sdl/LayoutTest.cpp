@@ -15,6 +15,7 @@
 #include "engine/TextMetrics.h"
 #include "engine/Visuals.h"
 #include "engine/sdl/SdlTextMetrics.h"
+#include "sdl/SdlTestSupport.h"
 
 namespace {
 std::string Lines(const std::vector<std::string>& v) {
@@ -32,14 +33,20 @@ class LayoutTest : public ::testing::Test {
 TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
   ASSERT_TRUE(TextMetrics::HasMeasurer());
   ASSERT_GE(ScreenStates().size(), 11u);
+  // Small surfaces (the checks are in canvas units) of a 9:16 phone, a
+  // taller one (20:9), a 4:3 tablet and a landscape window.
+  const struct {
+    int w, h;
+  } sizes[] = {{108, 192}, {108, 240}, {144, 192}, {240, 135}};
+  for (const auto& size : sizes)
   for (const ScreenState& state : ScreenStates()) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     GameOptions options;
     options.seed = 1;
     options.seedGiven = true;
     GameApp app(options, std::make_unique<MemoryPrefs>());
     std::string error;
-    // A small surface: the checks are in canvas units, the drawing is not needed.
-    ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
+    ASSERT_TRUE(app.OpenOffscreen(size.w, size.h, error)) << error;
     state.reach(app);
     SceneObject* canvas = app.Game().scene->Find("Canvas");
     ASSERT_NE(canvas, nullptr);
@@ -58,6 +65,42 @@ TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
     const auto ads = CheckLayout(app.Game().scene->Find("AdOverlay"), adRules);
     EXPECT_TRUE(ads.empty()) << state.name << ":\n" << Lines(ads);
   }
+}
+
+// Whatever the screen's shape, the backgrounds reach every edge: no black
+// band beside or above the canvas, under the screens and under a popup.
+TEST_F(LayoutTest, TheBackgroundCoversScreensOfEveryShape) {
+  const struct {
+    int w, h;
+  } sizes[] = {{540, 720}, {540, 1170}, {960, 540}};
+  for (const auto& size : sizes)
+    for (const ScreenState& state : ScreenStates()) {
+      if (state.name != "home" && state.name != "level_1" && state.name != "pause" && state.name != "level_select")
+        continue;
+      SCOPED_TRACE(state.name + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+      GameOptions options;
+      options.seed = 1;
+      options.seedGiven = true;
+      GameApp app(options, std::make_unique<MemoryPrefs>());
+      std::string error;
+      ASSERT_TRUE(app.OpenOffscreen(size.w, size.h, error)) << error;
+      state.reach(app);
+      app.Backend().Frame(0);
+      const sdl::Viewport vp = app.Backend().CurrentViewport();
+      ASSERT_TRUE(vp.canvas.x > 0 || vp.canvas.y > 0) << "the canvas leaves bands at this shape";
+      // The corners and the middle of each band.
+      const int points[][2] = {{0, 0},
+                               {size.w - 1, 0},
+                               {0, size.h - 1},
+                               {size.w - 1, size.h - 1},
+                               {vp.canvas.x / 2, size.h / 2},
+                               {size.w / 2, vp.canvas.y / 2}};
+      for (const auto& p : points) {
+        const uint32_t px = PixelAt(app.Backend(), p[0], p[1]);
+        const int sum = ((px >> 16) & 0xff) + ((px >> 8) & 0xff) + (px & 0xff);
+        EXPECT_GT(sum, 60) << "black at " << p[0] << "," << p[1];
+      }
+    }
 }
 
 TEST_F(LayoutTest, EveryAuthoredTextFitsAndNoReferenceIsUnset) {

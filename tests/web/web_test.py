@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Plays the web build in headless chromium with touch, at two phone sizes
-and a tablet: home appears, the level list scrolls by a drag, a tap on Play
+and a tablet: home appears, the first tap starts the sound, the level list
+scrolls by a drag, a tap on Play
 starts level 1, touches on a joinable pair remove it, a reload brings back
 the level in progress (board, score, clock), an offline reload still starts
 the game; and with storage refused the game runs and says so. Screenshots of
@@ -97,10 +98,15 @@ def play_device(url, shots, name, w, h, dpr):
         check(g.state().get('persistent') is True, f'{name}: the store is on IndexedDB')
         g.shot('home')
 
+        # Browsers hold sound back until the first tap; that tap starts it.
+        sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        check(g.js(sound) == 'suspended', f'{name}: sound waits for a tap (got {g.js(sound)})')
+
         # The level list, and a drag scrolls it.
         levels = g.where('Canvas/HomeScreen', 'LevelsButton')
         check(levels is not None, f'{name}: home shows a Levels button')
         b.tap(*levels)
+        g.wait(lambda: g.js(sound) == 'running', 'the first tap starts the sound')
         lst = 'Canvas/SelectLevelScreen/LevelList'
         if g.wait(lambda: g.where(lst) is not None, 'the level list opens'):
             g.shot('level-list')

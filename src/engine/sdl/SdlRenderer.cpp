@@ -263,6 +263,23 @@ void SceneRenderer::AddImage(const Image& img, const SceneObject& o, const Affin
   c.clip = clip;
   c.fill = img.filled ? img.fillAmount() : 1.0f;
   if (img.sliceBorder > 0 && s->slice > 0) c.slicePx = img.sliceBorder * std::min(p.scaleX, p.scaleY);
+  const SDL_Rect& canvas = viewport_.canvas;
+  // The canvas rectangle is whole pixels, a fitted picture's edges may fall a
+  // fraction inside it: within half a pixel still covers.
+  const bool coversCanvas = c.angle == 0 && !c.flip && c.fill >= 1.0f && SDL_RectEquals(&clip, &canvas) &&
+                            c.dst.x <= canvas.x + 0.5f && c.dst.y <= canvas.y + 0.5f &&
+                            c.dst.x + c.dst.w >= canvas.x + canvas.w - 0.5f &&
+                            c.dst.y + c.dst.h >= canvas.y + canvas.h - 0.5f;
+  if (coversCanvas && c.slicePx <= 0 &&
+      (canvas.x > 0 || canvas.y > 0 || canvas.w < viewport_.width || canvas.h < viewport_.height)) {
+    // A picture over the whole canvas (a background, a popup's dimming) also
+    // covers the bands beside it when the screen has another shape: grown
+    // about its centre to the whole screen, keeping its proportions.
+    const float k = std::max({1.0f, viewport_.width / c.dst.w, viewport_.height / c.dst.h});
+    const float cx = c.dst.x + c.dst.w * 0.5f, cy = c.dst.y + c.dst.h * 0.5f;
+    c.dst = {cx - c.dst.w * k * 0.5f, cy - c.dst.h * k * 0.5f, c.dst.w * k, c.dst.h * k};
+    c.clip = {0, 0, viewport_.width, viewport_.height};
+  }
   if (c.slicePx > 0) {
     // The level whose corners are still at least as large as drawn.
     const float border = std::min(c.slicePx, std::min(c.dst.w, c.dst.h) * 0.5f);
@@ -277,12 +294,7 @@ void SceneRenderer::AddImage(const Image& img, const SceneObject& o, const Affin
   }
   if (!c.texture) return;
   commands_.push_back(c);
-  const SDL_Rect& canvas = viewport_.canvas;
-  covered_ = s->opaque && c.color.a == 255 && c.angle == 0 && !c.flip && c.fill >= 1.0f &&
-             // The canvas rectangle is whole pixels, a fitted picture's edges
-             // may fall a fraction inside it: within half a pixel still covers.
-             SDL_RectEquals(&clip, &canvas) && c.dst.x <= canvas.x + 0.5f && c.dst.y <= canvas.y + 0.5f &&
-             c.dst.x + c.dst.w >= canvas.x + canvas.w - 0.5f && c.dst.y + c.dst.h >= canvas.y + canvas.h - 0.5f;
+  covered_ = s->opaque && c.color.a == 255 && coversCanvas;
 }
 
 void SceneRenderer::AddText(const Text& t, const SceneObject& o, const Affine& m, float alpha, const SDL_Rect& clip) {
