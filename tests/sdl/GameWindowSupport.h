@@ -17,18 +17,19 @@ inline void RunWindowFrames(GameApp& app, float seconds) {
 }
 
 // Window coordinates of an object's centre.
-inline SDL_Point WindowPointOf(GameApp& app, const SceneObject* o) {
+// Window coordinates of a canvas point.
+inline SDL_Point WindowPointAt(GameApp& app, Vector3 world) {
   const sdl::Viewport vp = app.Backend().CurrentViewport();
-  const SDL_FPoint px = vp.ToPixels(o->position());
+  const SDL_FPoint px = vp.ToPixels(world);
   int ww = 0, wh = 0;
   SDL_GetWindowSize(app.Backend().Window(), &ww, &wh);
   return {static_cast<int>(px.x * ww / vp.width), static_cast<int>(px.y * wh / vp.height)};
 }
 
-// A left click (press and release) at the object's centre, then a few frames.
-inline void ClickInWindow(GameApp& app, const SceneObject* o, float settle = 0.05f) {
-  ASSERT_NE(o, nullptr);
-  const SDL_Point at = WindowPointOf(app, o);
+inline SDL_Point WindowPointOf(GameApp& app, const SceneObject* o) { return WindowPointAt(app, o->position()); }
+
+// A left click (press and release) at a window point, then a few frames.
+inline void ClickAtWindowPoint(GameApp& app, SDL_Point at, float settle) {
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event e{};
     e.type = type;
@@ -39,4 +40,10 @@ inline void ClickInWindow(GameApp& app, const SceneObject* o, float settle = 0.0
     SDL_PushEvent(&e);
   }
   RunWindowFrames(app, settle);
+}
+
+// A left click (press and release) at the object's centre, then a few frames.
+inline void ClickInWindow(GameApp& app, const SceneObject* o, float settle = 0.05f) {
+  ASSERT_NE(o, nullptr);
+  ClickAtWindowPoint(app, WindowPointOf(app, o), settle);
 }

@@ -49,31 +49,9 @@ std::shared_ptr<EditableData> SmallLevel(GravityDirection gravity) {
   return level;
 }
 
-// Window coordinates of a canvas point.
-SDL_Point WindowPointAt(GameApp& app, Vector3 world) {
-  const sdl::Viewport vp = app.Backend().CurrentViewport();
-  const SDL_FPoint px = vp.ToPixels(world);
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(app.Backend().Window(), &ww, &wh);
-  return {static_cast<int>(px.x * ww / vp.width), static_cast<int>(px.y * wh / vp.height)};
-}
-
-void ClickAt(GameApp& app, SDL_Point at) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(app.Backend().Window());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = at.x;
-    e.button.y = at.y;
-    SDL_PushEvent(&e);
-  }
-  RunWindowFrames(app, 1.0f / 60.0f);
-}
-
 // The tile's cell as the player sees it: the centre of its place on the board.
 void ClickTile(GameApp& app, const Node* n) {
-  ClickAt(app, WindowPointAt(app, n->sceneObject()->parent()->TransformPoint(n->mapPos)));
+  ClickAtWindowPoint(app, WindowPointAt(app, n->sceneObject()->parent()->TransformPoint(n->mapPos)), 1.0f / 60.0f);
 }
 
 class GravityMouseTest : public ::testing::Test {
