@@ -50,6 +50,7 @@ BOMB_SHARE = 0.97
 CLOCK_FLOOR_BASE, CLOCK_FLOOR_PER_PAIR = 15, 2.0  # seconds: never less, whatever the models do
 BOMB_FLOOR = 30        # seconds: a bomb is never due sooner, however near its twin
 GRAVITY_COUNT = 39
+LIFTED_SECONDS = 36000  # what pathpair-tool curve writes for a play that never cleared
 
 # The order in which the gravity rules come in: the simple shifts first,
 # then the split ones, then the ordered ones by the number of their passes.
@@ -280,7 +281,10 @@ def calibrate(level, pairs, bomb_count, measured):
         bombs = [round_up(pairs * 4 * (1 + 0.15 * i) + 10, 5) for i in range(bomb_count)]
         three = pairs * 4
         return clock, bombs, (pairs * 2, pairs * 3, three), None
-    casual, good = measured["casual"], measured["good"]
+    # A play that never cleared (it ran out of simulated time) counts against
+    # the share, but no clock is made to wait for it.
+    casual = measured["casual"]
+    good = [p for p in measured["good"] if p["seconds"] < LIFTED_SECONDS]
     bombs = []
     for k in range(bomb_count):
         reach = [p["bombs"][k] for p in casual if len(p["bombs"]) > k]
@@ -291,8 +295,10 @@ def calibrate(level, pairs, bomb_count, measured):
     bombs = sorted(bombs)
     clock = round_up(max([CLOCK_FLOOR_BASE + CLOCK_FLOOR_PER_PAIR * pairs] + bombs), 5)
     # The casual model in its share of plays, the good one in every play.
-    while (sum(clears(p, clock / MARGIN, bombs) for p in casual) < share * len(casual)
-           or not all(clears(p, clock / GOOD_MARGIN, bombs) for p in good)):
+    finished = [p for p in casual if p["seconds"] < LIFTED_SECONDS]
+    enough = max([p["seconds"] * MARGIN for p in finished] + [p["seconds"] * GOOD_MARGIN for p in good] + [0])
+    while ((sum(clears(p, clock / MARGIN, bombs) for p in casual) < share * len(casual)
+            or not all(clears(p, clock / GOOD_MARGIN, bombs) for p in good)) and clock <= enough):
         clock += 5
     cs = [p["score"] for p in casual]
     gs = [p["score"] for p in good]
