@@ -1,5 +1,6 @@
 #include "game/ui/GamePlayUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Scene.h"
@@ -71,9 +72,15 @@ void StarProgress::Init(const LevelData& _levelData) {
     const float ratio = maxScore > 0 ? static_cast<float>(threshold) / static_cast<float>(maxScore) : 1.0f;
     return width * ratio - width / 2;
   };
-  PlaceStar(star1, at(_levelData.scoreFor1Star));
-  PlaceStar(star2, at(_levelData.scoreFor2Star));
-  PlaceStar(star3, width / 2);
+  // Thresholds close together would draw their stars over each other: each
+  // mark keeps a star's width from the next one, and none leaves the bar.
+  const float gap = star3 ? star3->sceneObject()->size.x : 0;
+  const float x3 = width / 2;
+  const float x2 = std::max(-width / 2, std::min(at(_levelData.scoreFor2Star), x3 - gap));
+  const float x1 = std::max(-width / 2, std::min(at(_levelData.scoreFor1Star), x2 - gap));
+  PlaceStar(star1, x1);
+  PlaceStar(star2, x2);
+  PlaceStar(star3, x3);
   if (progressImg) progressImg->SetFillAmount(0);
   levelData = _levelData;
   ShowStar(star1, starOff);

@@ -77,6 +77,23 @@ TEST_F(GamePlayUITest, StarBarPlacesStarsAndFills) {
   EXPECT_EQ(Stars()->star3->sprite, "star_off");
 }
 
+// Thresholds close together keep their stars a star's width apart, on the bar.
+TEST_F(GamePlayUITest, StarsOfCloseThresholdsDoNotCoverEachOther) {
+  Stars()->progressImg->sceneObject()->size = {300, 30};
+  const float w = Stars()->star3->sceneObject()->size.x;
+  ASSERT_GT(w, 0);
+  ASSERT_LT(2 * w, 300);
+  for (const LevelData& d : {Level(280, 295, 300), Level(299, 299, 300), Level(300, 300, 300)}) {
+    Stars()->Init(d);
+    const float x1 = Stars()->star1->sceneObject()->localPosition.x, x2 = Stars()->star2->sceneObject()->localPosition.x,
+                x3 = Stars()->star3->sceneObject()->localPosition.x;
+    EXPECT_FLOAT_EQ(x3, 150);
+    EXPECT_GE(x3 - x2, w - 1e-3f) << d.scoreFor2Star;
+    EXPECT_GE(x2 - x1, w - 1e-3f) << d.scoreFor1Star;
+    EXPECT_GE(x1, -150) << d.scoreFor1Star;
+  }
+}
+
 TEST_F(GamePlayUITest, TileNameNeedsATileWithAPicture) {
   Text* name = refs.gamePlayUI->selectedName;
   refs.gamePlayUI->UpdateBlossomName(tile);
