@@ -110,6 +110,43 @@ bool IsSoftware(SDL_Renderer* r) {
   return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+// The software renderer makes a smoothed, blended or tinted copy of another
+// size through a scratch picture as large as the copy, and one more when the
+// copy is cut at the target's edge; short of memory it does not check what it
+// got and crashes. Such a copy is made smoothed only while that much memory
+// can be had; otherwise unsmoothed, which needs no scratch, and said once.
+void CopyScaled(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
+  int w = 0, h = 0;
+  if (src) {
+    w = src->w, h = src->h;
+  } else {
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  }
+  const int64_t dw = static_cast<int64_t>(dst.w), dh = static_cast<int64_t>(dst.h);
+  if ((dw == w && dh == h) || dw <= 0 || dh <= 0) {
+    SDL_RenderCopyF(r, t, src, &dst);
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(dw * dh * 4 + (64 << 10));
+  void* first = SDL_malloc(bytes);
+  void* second = first ? SDL_malloc(bytes) : nullptr;
+  SDL_free(second);
+  SDL_free(first);
+  if (second) {
+    SDL_RenderCopyF(r, t, src, &dst);
+    return;
+  }
+  static bool said = false;
+  if (!said) Log::Warning("low on memory: pictures of another size are drawn unsmoothed");
+  said = true;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(t, &mode);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  SDL_RenderCopyF(r, t, src, &dst);
+  SDL_RenderFlush(r);
+  SDL_SetTextureScaleMode(t, mode);
+}
+
 // The nine-slice border of a sprite from its NAME.json ({"slice": N});
 // 0 when there is none. A bad file is reported once and ignored.
 int ReadSlice(const std::filesystem::path& file) {
@@ -762,6 +799,10 @@ void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
         return;
       }
   }
+  if (software_) {
+    CopyScaled(renderer_, texture, &src, dst);
+    return;
+  }
   SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
@@ -769,7 +810,9 @@ void SceneRenderer::DrawTextCommand(const Command& c) {
   SDL_Texture* tex = c.text->texture;
   SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
   SDL_SetTextureAlphaMod(tex, c.color.a);
-  if (c.angle == 0) {
+  if (c.angle == 0 && software_) {
+    CopyScaled(renderer_, tex, nullptr, c.dst);
+  } else if (c.angle == 0) {
     SDL_RenderCopyF(renderer_, tex, nullptr, &c.dst);
   } else {
     SDL_RenderCopyExF(renderer_, tex, nullptr, &c.dst, c.angle, nullptr, SDL_FLIP_NONE);
