@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
+#include "engine/sdl/SdlImageFile.h"
 #include "sdl/SdlTestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -95,6 +96,35 @@ TEST(LowMemoryDrawTest, AStretchedTintedPictureIsDrawnWhenItsScratchCannotBeHad)
   const int status = WaitChild(pid, 20000ms);
   ASSERT_NE(status, 4) << "the child could not set up its target or limit";
   EXPECT_EQ(status, 0) << "3: not drawn in its tint, 5: the frame failed, 128+N: signal N";
+}
+
+// A sound picture whose pixels find no room is said to be so, not damaged.
+TEST(LowMemoryDrawTest, APictureWithoutRoomForItsPixelsIsNotCalledDamaged) {
+  if (kUnderAsan) GTEST_SKIP() << "the address sanitizer cannot run under an address space limit";
+  TempDir art;
+  WriteSprite(art, "wide", 2000, 2000, 0xff336699);
+  std::ifstream in(art.path() / "sprites" / "wide.png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  const pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    // 4 MB over what is held: the pixels are 16 MB.
+    const rlim_t now = AddressSpaceNow();
+    const rlimit limit{now + (4u << 20), now + (4u << 20)};
+    if (now == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+    const sdl::PictureLoad load = sdl::DecodePng(bytes);
+    if (load.surface) _exit(3);
+    _exit(load.fault == "not enough memory for its 2000 x 2000 pixels" ? 0 : 2);
+  }
+  const int status = WaitChild(pid, 20000ms);
+  ASSERT_NE(status, 4) << "the child could not set its limit";
+  EXPECT_EQ(status, 0) << "3: decoded after all, 2: another fault";
+  // Without the limit the same bytes decode.
+  const sdl::PictureLoad load = sdl::DecodePng(bytes);
+  ASSERT_NE(load.surface, nullptr) << load.fault;
+  EXPECT_EQ(load.surface->w, 2000);
+  SDL_FreeSurface(load.surface);
 }
 
 // The real game (SDL's dummy video and audio) from 40 to 60 MB of address
