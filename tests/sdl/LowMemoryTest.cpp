@@ -129,8 +129,9 @@ TEST(LowMemoryDrawTest, APictureWithoutRoomForItsPixelsIsNotCalledDamaged) {
 
 // The real game (SDL's dummy video and audio) from 40 to 60 MB of address
 // space, a megabyte apart: each run shows its first frame (status 0) or says
-// in one line of its own why not (status 1). Lines before it are the log's
-// ("[level] ..."). Below about 40 MB the program loader itself gives up.
+// in one line of its own that memory ran out (status 1). Lines before it are
+// the log's ("[level] ..."). Below about 40 MB the program loader itself
+// gives up.
 TEST(LowMemoryGameTest, UnderEachAddressSpaceLimitTheGameStartsOrSaysWhyInOneLine) {
   if (kUnderAsan) GTEST_SKIP() << "the address sanitizer cannot run under an address space limit";
   TempDir dir;
@@ -169,7 +170,7 @@ TEST(LowMemoryGameTest, UnderEachAddressSpaceLimitTheGameStartsOrSaysWhyInOneLin
     if (status == 0)
       EXPECT_EQ(own[0].rfind("startup: first frame presented", 0), 0u) << at << own[0];
     else
-      EXPECT_EQ(own[0].rfind("pathpair: ", 0), 0u) << at << own[0];
+      EXPECT_EQ(own[0].rfind("pathpair: out of memory", 0), 0u) << at << own[0];
   }
 }
 
