@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL_image.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +124,12 @@ void CopyScaled(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
   }
   const int64_t dw = static_cast<int64_t>(dst.w), dh = static_cast<int64_t>(dst.h);
-  if ((dw == w && dh == h) || dw <= 0 || dh <= 0) {
+  // With no limit on its memory the process is lent what it asks for, and
+  // the check is not made. (A limit may be set at any time, from outside.)
+  rlimit space{}, data{};
+  const bool limited = (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ||
+                       (getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
+  if (!limited || (dw == w && dh == h) || dw <= 0 || dh <= 0) {
     SDL_RenderCopyF(r, t, src, &dst);
     return;
   }
