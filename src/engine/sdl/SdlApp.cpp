@@ -139,6 +139,16 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
   const bool software = driver && std::string(driver) == "software";
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC);
   if (!sdlRenderer_ && !software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_) {
+    // Software drawing needs a frame as large as the window; when not even
+    // twice that can be had, memory is the cause, whatever the library says.
+    void* room = SDL_malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 8 + (1u << 20));
+    if (!room) {
+      error = std::string("out of memory (cannot create a renderer: ") + SDL_GetError() + ")";
+      return false;
+    }
+    SDL_free(room);
+  }
   return CreateRenderer(error);
 }
 

@@ -1,9 +1,12 @@
 // Drawing the collected list: each command becomes pieces (a picture at a
 // kept size and tint when there is one), drawn whole or inside the region a
 // change damaged.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlTextureUtil.h"
 
@@ -15,6 +18,48 @@ bool Neutral(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The software renderer makes a smoothed, blended or tinted copy of another
+// size through a scratch picture as large as the copy, and one more when the
+// copy is cut at the target's edge; short of memory it does not check what it
+// got and crashes. Such a copy is made smoothed only while that much memory
+// can be had; otherwise unsmoothed, which needs no scratch, and said once.
+void CopyScaled(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst) {
+  int w = 0, h = 0;
+  if (src) {
+    w = src->w, h = src->h;
+  } else {
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  }
+  const int64_t dw = static_cast<int64_t>(dst.w), dh = static_cast<int64_t>(dst.h);
+  // With no limit on its memory the process is lent what it asks for, and
+  // the check is not made. (A limit may be set at any time, from outside.)
+  rlimit space{}, data{};
+  const bool limited = (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ||
+                       (getrlimit(RLIMIT_DATA, &data) == 0 && data.rlim_cur != RLIM_INFINITY);
+  if (!limited || (dw == w && dh == h) || dw <= 0 || dh <= 0) {
+    SDL_RenderCopyF(r, t, src, &dst);
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(dw * dh * 4 + (64 << 10));
+  void* first = SDL_malloc(bytes);
+  void* second = first ? SDL_malloc(bytes) : nullptr;
+  SDL_free(second);
+  SDL_free(first);
+  if (second) {
+    SDL_RenderCopyF(r, t, src, &dst);
+    return;
+  }
+  static bool said = false;
+  if (!said) Log::Warning("low on memory: pictures of another size are drawn unsmoothed");
+  said = true;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(t, &mode);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  SDL_RenderCopyF(r, t, src, &dst);
+  SDL_RenderFlush(r);
+  SDL_SetTextureScaleMode(t, mode);
 }
 }  // namespace
 
@@ -245,6 +290,8 @@ void SceneRenderer::DrawPiece(const Piece& p) {
   if (p.rotated) {
     SDL_RenderCopyExF(renderer_, p.texture, &p.src, &p.dst, p.angle, &p.center,
                       p.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  } else if (software_ && !p.exact) {
+    CopyScaled(renderer_, p.texture, &p.src, p.dst);
   } else {
     SDL_RenderCopyF(renderer_, p.texture, &p.src, &p.dst);
   }

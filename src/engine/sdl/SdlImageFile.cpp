@@ -28,6 +28,7 @@ struct Reader {
   char error[160] = {};
   char firstWarning[160] = {};
   unsigned warnings = 0;
+  bool shortOfMemory = false;  // the file is sound, the pixels had no room
 };
 
 void OnRead(png_structp png, png_bytep out, size_t length) {
@@ -101,7 +102,10 @@ bool Decode(png_structp png, png_infop info, Reader& reader, SDL_Surface** out, 
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row layout");
   *out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_BGRA32);
-  if (!*out) png_error(png, "no memory for the pixels");
+  if (!*out) {
+    static_cast<Reader*>(png_get_io_ptr(png))->shortOfMemory = true;
+    png_error(png, "no memory for the pixels");
+  }
   rows.resize(h);
   for (png_uint_32 y = 0; y < h; ++y) rows[y] = static_cast<png_bytep>((*out)->pixels) + y * (*out)->pitch;
   png_read_image(png, rows.data());
@@ -152,7 +156,9 @@ PictureLoad DecodePng(std::string_view bytes) {
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) {
     if (surface) SDL_FreeSurface(surface);
-    result.fault = "a damaged PNG file (" + Plain(reader.error) + ")";
+    result.fault = reader.shortOfMemory ? "not enough memory for its " + std::to_string(w) + " x " +
+                                              std::to_string(h) + " pixels"
+                                        : "a damaged PNG file (" + Plain(reader.error) + ")";
   } else {
     result.surface = surface;
   }
