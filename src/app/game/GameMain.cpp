@@ -149,7 +149,13 @@ int RunGame(int argc, char** argv) {
   window.icon = GameAssetPaths().Sprite("app_icon");
   std::string error;
   if (!game.OpenWindow(window, error)) {
-    if (!game.Backend().Window())
+    const bool outOfMemory = error.find("out of memory") != std::string::npos ||
+                             error.find("Out of memory") != std::string::npos;
+    if (outOfMemory && error.rfind("out of memory", 0) == 0)
+      std::cerr << "pathpair: " << error << "\n";
+    else if (outOfMemory)
+      std::cerr << "pathpair: out of memory (" << error << ")\n";
+    else if (!game.Backend().Window())
       std::cerr << "pathpair: no display to open a window on (" << error
                 << "); to play without one, run `pathpair-tool play`\n";
     else

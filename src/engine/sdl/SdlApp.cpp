@@ -18,6 +18,7 @@
 #include "engine/sdl/SdlImageFile.h"
 #include "engine/sdl/SdlTextMetrics.h"
 #include "engine/sdl/SdlWindowSize.h"
+#include "engine/sdl/SdlError.h"
 
 namespace sdl {
 
@@ -74,7 +75,7 @@ App::~App() {
 
 bool App::CreateRenderer(std::string& error) {
   if (!sdlRenderer_) {
-    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    error = std::string("cannot create a renderer: ") + SdlError();
     return false;
   }
   SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
@@ -102,7 +103,7 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
   // Only X: trying Wayland where there is none prints a stray line.
   if (!named && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = SDL_GetError();
+    error = SdlError();
     if (x11 && *x11) error = std::string("the display ") + x11 + " cannot be opened";
     return false;
   }
@@ -125,7 +126,7 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    error = SDL_GetError();
+    error = SdlError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
@@ -144,7 +145,7 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
     // twice that can be had, memory is the cause, whatever the library says.
     void* room = SDL_malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 8 + (1u << 20));
     if (!room) {
-      error = std::string("out of memory (cannot create a renderer: ") + SDL_GetError() + ")";
+      error = std::string("out of memory (cannot create a renderer: ") + SdlError() + ")";
       return false;
     }
     SDL_free(room);
@@ -154,12 +155,12 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
 
 bool App::OpenOffscreen(int width, int height, std::string& error) {
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-    error = SDL_GetError();
+    error = SdlError();
     return false;
   }
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
-    error = SDL_GetError();
+    error = SdlError();
     return false;
   }
   sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/OutsideFile.h"
+#include "engine/sdl/SdlError.h"
 
 namespace sdl {
 
@@ -36,9 +37,9 @@ SdlAudio::SdlAudio(AssetPaths paths) : paths_(std::move(paths)) {
   if (!AudioDeviceLikely(why)) {
     Log::Info("No audio device (" + why + "): the game runs silent");
   } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("No audio device (") + SDL_GetError() + "): the game runs silent");
+    Log::Info(std::string("No audio device (") + SdlError() + "): the game runs silent");
   } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Info(std::string("No audio device (") + Mix_GetError() + "): the game runs silent");
+    Log::Info(std::string("No audio device (") + SdlError() + "): the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
     open_ = true;
@@ -78,7 +79,7 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
   if (!file.empty() && ReadOutsideFile(file.string(), bytes, fault, kMaxSoundFileBytes)) {
     // Decoded from the bytes read: the file is read once, to its bounded end.
     chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!chunk) fault = Mix_GetError();
+    if (!chunk) fault = SdlError();
   }
   if (!chunk)
     ReportAssetOnce(file.empty() ? clip : file.string(), "cannot load the sound (" + fault + "); it is not heard");
@@ -116,7 +117,7 @@ void SdlAudio::OnPlay(const SoundPlayer& player) {
     // The music streams from the bytes read, which it keeps while it plays.
     music_ = Mix_LoadMUSType_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())),
                                 MUS_WAV, 1);
-    if (!music_) fault = Mix_GetError();
+    if (!music_) fault = SdlError();
   }
   if (!music_) {
     ReportAssetOnce(file.empty() ? player.clip : file.string(),

@@ -8,11 +8,12 @@
 
 #include "engine/Log.h"
 #include "engine/OutsideFile.h"
+#include "engine/sdl/SdlError.h"
 
 namespace sdl {
 
 FontSet::FontSet(AssetPaths paths) : paths_(std::move(paths)) {
-  if (TTF_Init() != 0) Log::Error(std::string("cannot start the font renderer: ") + TTF_GetError());
+  if (TTF_Init() != 0) Log::Error(std::string("cannot start the font renderer: ") + SdlError());
   faces_[0].file = paths_.roundedFont;
   faces_[1].file = paths_.sansFont;
   emoji_.file = paths_.emojiFont;
@@ -46,11 +47,11 @@ TTF_Font* FontSet::Open(Face& face, int px) {
     rw = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
     if (file && !rw) std::fclose(file);
   }
-  if (fd >= 0 && !rw && fault.empty()) fault = std::string("cannot be read (") + SDL_GetError() + ")";
+  if (fd >= 0 && !rw && fault.empty()) fault = std::string("cannot be read (") + SdlError() + ")";
   // The stream is the font's from here: closing the font closes it.
   if (rw) {
     face.font = TTF_OpenFontRW(rw, 1, px);
-    if (!face.font) fault = std::string("not a usable font (") + TTF_GetError() + ")";
+    if (!face.font) fault = std::string("not a usable font (") + SdlError() + ")";
   }
   face.px = px;
   if (!face.font) {
@@ -77,7 +78,7 @@ TTF_Font* FontSet::Get(Text::Font font, int px) {
   }
   if (face->px != px) {
     if (TTF_SetFontSize(face->font, px) != 0) {
-      ReportAssetOnce(face->file, std::string("cannot set the font's size: ") + TTF_GetError());
+      ReportAssetOnce(face->file, std::string("cannot set the font's size: ") + SdlError());
       return nullptr;
     }
     face->px = px;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/sdl/SdlImageFile.h"
 #include "engine/sdl/SdlTextureUtil.h"
+#include "engine/sdl/SdlError.h"
 
 namespace sdl {
 
@@ -119,7 +120,7 @@ SDL_Surface* TextureCache::RenderEmoji(const std::string& id) {
     }
   }
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, Utf8(*points).c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) ReportAssetOnce(id, std::string("cannot render the emoji: ") + TTF_GetError());
+  if (!s) ReportAssetOnce(id, std::string("cannot render the emoji: ") + SdlError());
   return ToArgb(s);
 }
 
@@ -173,7 +174,7 @@ SDL_Texture* TextureCache::MakeLevel(SpriteTexture& s, int level) {
   }
   if (!at) return nullptr;
   SDL_Texture* t = MakeTexture(renderer_, at, readable_);
-  if (!t) ReportAssetOnce(s.id, std::string("cannot make a texture: ") + SDL_GetError());
+  if (!t) ReportAssetOnce(s.id, std::string("cannot make a texture: ") + SdlError());
   if (at != s.source) SDL_FreeSurface(at);
   return t;
 }

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/sdl/SdlTextureUtil.h"
+#include "engine/sdl/SdlError.h"
 
 namespace sdl {
 
@@ -51,7 +52,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, AssetPaths paths)
       texts_(renderer, fonts_),
       scaled_(renderer),
       software_(IsSoftware(renderer)) {
-  if (!IMG_Init(IMG_INIT_PNG)) Log::Error(std::string("cannot start the PNG loader: ") + IMG_GetError());
+  if (!IMG_Init(IMG_INIT_PNG)) Log::Error(std::string("cannot start the PNG loader: ") + SdlError());
   commands_.reserve(1024);
 }
 
