@@ -1,8 +1,8 @@
 // pathpair: the game in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -68,11 +68,18 @@ double CpuMilliseconds() {
 
 // The peak resident memory so far, from /proc/self/status ("VmHWM:  N kB").
 long PeakMemoryKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
+  // C streams: with few descriptors left the open may fail, and that is all.
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  long kb = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) {
+      kb = std::strtol(line + 6, nullptr, 10);
+      break;
+    }
+  std::fclose(f);
+  return kb;
 }
 
 int RunGame(int argc, char** argv);

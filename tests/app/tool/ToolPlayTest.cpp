@@ -226,6 +226,15 @@ int RunToolQuietly(const fs::path& dir, const std::string& seed, int killAfterMs
   }
   EXPECT_GT(pid, 0);
   if (killAfterMs >= 0) {
+    // The moment counts from the first settled move the run prints, so a slow
+    // start (a sanitizer build, a busy machine) still meets play.
+    std::error_code ec;
+    for (int waited = 0; waited < 60000; waited += 5) {
+      if (fs::file_size(outFile, ec) > 0 && !ec) break;
+      int ended = 0;
+      if (waitpid(pid, &ended, WNOHANG) == pid) return ended;  // it ended before it played
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
     ::kill(pid, SIGKILL);
   }
