@@ -1,6 +1,5 @@
 #include "engine/sdl/SdlApp.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +67,6 @@ App::~App() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
-  IMG_Quit();
   SDL_Quit();
 }
 
@@ -418,13 +416,14 @@ void App::RunQuitHooks() {
 bool App::SavePng(const std::filesystem::path& file) {
   if (!sdlRenderer_) return false;
   SDL_RenderFlush(sdlRenderer_);
-  if (surface_) return IMG_SavePNG(surface_, file.c_str()) == 0;
+  std::string error;
+  if (surface_) return sdl::SavePng(surface_, file.string(), error);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-            IMG_SavePNG(s, file.c_str()) == 0;
+            sdl::SavePng(s, file.string(), error);
   SDL_FreeSurface(s);
   return ok;
 }
