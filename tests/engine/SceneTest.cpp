@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -452,4 +453,42 @@ TEST(SceneFrames, ChangesMadeByAFrameShowInTheNextFrame) {
   scene.Tick(kFrame);  // `made` is made
   scene.Tick(kFrame);
   EXPECT_EQ(log, (std::vector<std::string>{"later", "later", "later", "made"}));
+}
+
+namespace {
+// The requests a sound backend hears, as "play CLIP" / "pause CLIP" / "shot CLIP".
+class HeardOutput : public SoundOutput {
+ public:
+  std::vector<std::string> heard;
+  void OnPlay(const SoundPlayer& p) override { heard.push_back("play " + p.clip); }
+  void OnPause(const SoundPlayer& p) override { heard.push_back("pause " + p.clip); }
+  void OnPlayOneShot(const SoundPlayer&, const std::string& clip) override { heard.push_back("shot " + clip); }
+  void OnRemoved(const SoundPlayer&) override {}
+};
+}  // namespace
+
+// Audio opens after the first frame: the music that began before goes on in
+// the output installed later; what was paused, removed or played once does not.
+TEST(EngineSound, AnOutputInstalledLaterPlaysTheMusicAlreadyPlaying) {
+  Scene scene;
+  auto player = [&](const char* clip, bool loop) {
+    SoundPlayer* p = scene.CreateObject(clip)->AddComponent<SoundPlayer>();
+    p->clip = clip;
+    p->loop = loop;
+    return p;
+  };
+  player("music", true)->Play();
+  SoundPlayer* paused = player("paused", true);
+  paused->Play();
+  paused->Pause();
+  SoundPlayer* gone = player("gone", true);
+  gone->Play();
+  Destroy(gone->sceneObject());
+  player("click", false)->Play();
+  SoundPlayer* copied = Instantiate(player("copied", true)->sceneObject(), nullptr)->GetComponent<SoundPlayer>();
+  copied->Play();
+  HeardOutput out;
+  SoundOutput* previous = SoundPlayer::SetOutput(&out);
+  EXPECT_EQ(out.heard, (std::vector<std::string>{"play music", "play copied"}));
+  SoundPlayer::SetOutput(previous);
 }

@@ -317,3 +317,44 @@ TEST(AssetFile, PicturesWrittenAsPngReadBackPixelForPixel) {
   SDL_FreeSurface(argb);
   SDL_FreeSurface(rgb);
 }
+
+// Audio opens in the frame after the first one presented, and the music that
+// began before is then loaded and played (here: its file is refused, which
+// the log shows).
+TEST(AssetFile, AudioOpensAfterTheFirstFrameAndPlaysTheMusicAlreadyPlaying) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  TempDir art;
+  fs::create_directories(art.path() / "sounds");
+  WriteSprite(art, "panel", 8, 8, 0xff00ff00);
+  fs::create_symlink("/dev/zero", art.path() / "sounds" / "music.wav");
+  sdl::AssetPaths paths;
+  paths.artDir = art.path();
+  LogCapture log;
+  sdl::App app(paths);
+  std::string error;
+  ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
+  app.OpenAudioAfterFirstFrame();
+  Scene scene;
+  SceneObject* o = scene.CreateObject("panel");
+  o->size = {400, 400};
+  o->AddComponent<Image>()->sprite = "panel";
+  SoundPlayer* music = o->AddComponent<SoundPlayer>();
+  music->clip = "music";
+  music->loop = true;
+  app.SetScene(&scene);
+  music->Play();
+  const std::string file = (art.path() / "sounds" / "music.wav").string();
+  auto musicLines = [&] {
+    size_t n = 0;
+    for (const auto& l : log.Lines()) n += l.text.rfind(file + ":", 0) == 0;
+    return n;
+  };
+  ASSERT_TRUE(app.Frame(0));
+  EXPECT_EQ(app.PresentedFrames(), 1);
+  EXPECT_FALSE(app.AudioOpened()) << "audio opened before the first frame was shown";
+  EXPECT_EQ(musicLines(), 0u);
+  app.Frame(1.0f / 60);
+  EXPECT_TRUE(app.AudioOpened());
+  EXPECT_EQ(musicLines(), 1u) << "the music playing before audio opened was not played";
+  app.SetScene(nullptr);
+}

@@ -155,8 +155,11 @@ bool App::OpenOffscreen(int width, int height, std::string& error) {
 }
 
 void App::OpenAudio() {
+  openAudioAfterFirstFrame_ = false;
   if (!audio_) audio_ = std::make_unique<SdlAudio>(paths_);
 }
+
+void App::OpenAudioAfterFirstFrame() { openAudioAfterFirstFrame_ = !audio_; }
 
 Viewport App::CurrentViewport() const {
   int w = 1080, h = 1920;
@@ -331,6 +334,9 @@ void App::FollowFullscreenToggle() {
 
 bool App::Frame(float dt) {
   if (!renderer_ || !scene_) return false;
+  // Audio, with its libraries and its device, waits for the frame after the
+  // first one shown.
+  if (openAudioAfterFirstFrame_ && presented_ > 0) OpenAudio();
   if (toggledAt_ > 0 && window_) FollowFullscreenToggle();
   // A sleep the loop chose counts in full; a stall does not jump the clocks.
   const float maxDelta = std::max(kMaxDelta, plannedSleep_ + kMaxDelta);
@@ -363,6 +369,7 @@ double App::SecondsToNextFrame(bool drawn, bool eventful) const {
   // Input or a tween: frames at the display's pace; the frame after input
   // also shows what reacted to it a frame late.
   if (!scene_->Tweens().empty() || (drawn && eventful) || forceDraw_) return kFrameSeconds;
+  if (openAudioAfterFirstFrame_ && presented_ > 0) return kFrameSeconds;
   const double due = scene_->SecondsToNextTick(CurrentViewport().scale);
   if (!(due < kLongestSleep)) return kLongestSleep;
   return std::max(due, kFrameSeconds);
