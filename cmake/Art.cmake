@@ -12,7 +12,7 @@ find_file(PATHPAIR_EMOJI_FONT NotoColorEmoji.ttf
 
 file(GLOB PATHPAIR_ARTGEN_SOURCES CONFIGURE_DEPENDS src/app/artgen/*.cpp)
 add_executable(pathpair-artgen ${PATHPAIR_ARTGEN_SOURCES})
-target_link_libraries(pathpair-artgen PRIVATE pathpair_game PkgConfig::SDL2 pathpair_warnings)
+target_link_libraries(pathpair-artgen PRIVATE pathpair_game pathpair_sdl PkgConfig::SDL2 pathpair_warnings)
 
 # PATHPAIR_ART_DIR is where the backend looks for the art in the build tree.
 set(PATHPAIR_PICTURES ${CMAKE_CURRENT_SOURCE_DIR}/assets/pictures.json)

@@ -24,7 +24,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${PATHPAIR_WEB_PREFIX}/include/SDL2;${PATHPAIR_WEB_PREFIX}/include"
-  INTERFACE_LINK_LIBRARIES "${_web_lib}/libSDL2_ttf.a;${_web_lib}/libSDL2_image.a;${_web_lib}/libSDL2_mixer.a;${_web_lib}/libSDL2.a;${_web_lib}/libharfbuzz.a;${_web_lib}/libfreetype.a;${_web_lib}/libpng.a;${_web_lib}/libz.a")
+  INTERFACE_LINK_LIBRARIES "${_web_lib}/libSDL2_ttf.a;${_web_lib}/libSDL2_mixer.a;${_web_lib}/libSDL2.a;${_web_lib}/libharfbuzz.a;${_web_lib}/libfreetype.a;${_web_lib}/libpng.a;${_web_lib}/libz.a")
 # Sprites are decoded by libpng directly, as on the desktop.
 add_library(PkgConfig::PNG INTERFACE IMPORTED)
 set_target_properties(PkgConfig::PNG PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${PATHPAIR_WEB_PREFIX}/include"

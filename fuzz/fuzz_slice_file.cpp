@@ -1,6 +1,5 @@
 // Nine-slice descriptions: any bytes as the NAME.json beside a sprite, read
 // as the game reads it and the sprite drawn nine-sliced in a scene.
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
+#include "engine/sdl/SdlImageFile.h"
 
 namespace {
 // A 16 x 16 white PNG, written once.
@@ -16,7 +16,8 @@ void WritePanel(const sdl::AssetPaths& paths) {
   static const bool written = [&] {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, 0xffffffff);
-    IMG_SavePNG(s, paths.Sprite("panel").c_str());
+    std::string ignored;
+    sdl::SavePng(s, paths.Sprite("panel").string(), ignored);
     SDL_FreeSurface(s);
     return true;
   }();

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libsqlite3-dev sqlite3
           libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
+          libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
           fonts-noto-color-emoji fonts-comfortaa fonts-dejavu-core xvfb xauth xdotool x11-utils imagemagick "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -77,6 +77,11 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
 }
 
 std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableData>> catalogue) {
+  auto shared = std::make_shared<std::vector<std::shared_ptr<EditableData>>>(std::move(catalogue));
+  return BuildGameSceneWith([shared](LevelManager& levels) { levels.listLevelData = std::move(*shared); });
+}
+
+std::unique_ptr<GameScene> BuildGameSceneWith(const std::function<void(LevelManager&)>& fillCatalogue) {
   auto g = std::make_unique<GameScene>();
   g->scene = std::make_unique<Scene>();
   Scene& scene = *g->scene;
@@ -91,7 +96,7 @@ std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableDa
     g->videoAds = flow.videoAds;
     g->inventory = flow.inventory;
     g->shopRows = flow.shopRows;
-    g->levels->listLevelData = std::move(catalogue);
+    fillCatalogue(*g->levels);
     g->background = flow.background;
     g->screens = flow.screens;
     // The board lies on the background, under every screen.

@@ -3,6 +3,7 @@
 // clock and cells, the screens the level flow opens, and the level catalogue.
 // Built inside one creation batch, so each manager's creation hook already
 // sees the complete scene (the catalogue is numbered, the counts are loaded).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,3 +64,6 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent);
 
 // The store (Prefs) must be in place first: creation reads it.
 std::unique_ptr<GameScene> BuildGameScene(std::vector<std::shared_ptr<EditableData>> catalogue);
+// The same with the catalogue put in place by `fillCatalogue` before creation
+// (LevelManager::LoadCatalogueLater, to read the level files when first needed).
+std::unique_ptr<GameScene> BuildGameSceneWith(const std::function<void(LevelManager&)>& fillCatalogue);

@@ -262,18 +262,31 @@ std::string LevelPathInIndex(const std::string& indexPath, const std::string& na
 }
 
 std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& indexPath) {
-  std::vector<std::shared_ptr<EditableData>> levels;
-  std::vector<std::string> names, faults;
+  std::vector<std::string> names;
+  if (!ReadLevelIndexLogged(indexPath, names)) return {};
+  return LoadLevelFiles(indexPath, names);
+}
+
+bool ReadLevelIndexLogged(const std::string& indexPath, std::vector<std::string>& names) {
+  std::vector<std::string> faults;
+  names.clear();
   if (!ReadLevelIndex(indexPath, names, faults)) {
     Log::Error("Level index " + Printable(indexPath) + ": " + faults.front() + "; no levels loaded");
-    return levels;
+    names.clear();
+    return false;
   }
   for (const auto& f : faults) Log::Error("Level index " + Printable(indexPath) + " " + f);
+  return true;
+}
+
+std::vector<std::shared_ptr<EditableData>> LoadLevelFiles(const std::string& indexPath,
+                                                          const std::vector<std::string>& names) {
+  std::vector<std::shared_ptr<EditableData>> levels;
   for (size_t i = 0; i < names.size(); ++i) {
     // A level that cannot be read keeps its place, empty, so that every
     // later level keeps its number (and the records stored under it).
     levels.push_back(nullptr);
-    if (names[i].empty()) continue;  // the index's own fault, logged above
+    if (names[i].empty()) continue;  // the index's own fault, logged with the index
     const std::string path = LevelPathInIndex(indexPath, names[i]);
     std::vector<std::string> levelFaults;
     auto level = ReadLevelFile(path, levelFaults);

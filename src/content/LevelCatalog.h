@@ -23,6 +23,12 @@ std::string DefaultLevelIndexPath();
 // it and its number; so does an entry that names no usable file. An index
 // that cannot be used gives one error log line and an empty catalogue.
 std::vector<std::shared_ptr<EditableData>> LoadLevelCatalog(const std::string& indexPath);
+// The two halves of LoadLevelCatalog, for reading the files later: the index
+// (its faults logged; false, with one line, when it cannot be used), then the
+// level files it names.
+bool ReadLevelIndexLogged(const std::string& indexPath, std::vector<std::string>& names);
+std::vector<std::shared_ptr<EditableData>> LoadLevelFiles(const std::string& indexPath,
+                                                          const std::vector<std::string>& names);
 
 // Faults of a level record as "field: what is wrong"; empty when sound.
 std::vector<std::string> ValidateLevel(const EditableData& level);

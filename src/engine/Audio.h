@@ -24,6 +24,9 @@ class SoundOutput {
 class SoundPlayer : public Component {
  public:
   PP_COMPONENT(SoundPlayer)
+  SoundPlayer() = default;
+  SoundPlayer(const SoundPlayer& other);
+  ~SoundPlayer() override;
 
   std::string clip;  // the clip Play starts; empty plays nothing
   bool loop = false;
@@ -38,8 +41,9 @@ class SoundPlayer : public Component {
   const std::vector<std::string>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
-  // The backend every player reports to (nullptr: none, the default).
-  // Returns the previous one.
+  // The backend every player reports to (nullptr: none, the default); a
+  // looping player already playing is played in it at once. Returns the
+  // previous one.
   static SoundOutput* SetOutput(SoundOutput* output);
   void onRemoved() override;
 

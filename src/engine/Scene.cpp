@@ -30,6 +30,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
   raw->scene_ = this;
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(obj));
+  TreeChanged();
   return raw;
 }
 
@@ -98,6 +99,7 @@ SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent
   for (Component* c : clones) c->VisitRefs(remap);
   SceneObject* raw = root.get();
   (parent ? parent->children_ : roots_).push_back(std::move(root));
+  TreeChanged();
   if (raw->activeInHierarchy()) OnBecameActive(raw);
   return raw;
 }
@@ -108,6 +110,7 @@ void Scene::RunCreationHooks(Component* c) {
   std::weak_ptr<void> alive = c->token_;
   if (!c->created_) {
     c->created_ = true;
+    TreeChanged();
     c->onCreate();
   }
   if (!alive.expired() && c->IsAlive() && c->object_->activeInHierarchy()) c->onShown();
@@ -158,6 +161,7 @@ void Scene::ForEachActiveComponent(const std::function<bool(Component*)>& fn) co
 
 void Scene::Destroy(SceneObject* object) {
   if (!object || object->destroyed_) return;
+  TreeChanged();
   if (!inFrame_) {
     DestroyImmediate(object);
     return;
@@ -198,6 +202,7 @@ void Scene::DestroyImmediate(SceneObject* object) {
 }
 
 void Scene::DeleteObject(SceneObject* object) {
+  TreeChanged();
   CallRemoved(object);
   auto& list = object->parent_ ? object->parent_->children_ : roots_;
   auto it = std::find_if(list.begin(), list.end(), [object](auto& p) { return p.get() == object; });
@@ -307,7 +312,10 @@ void Scene::Tick(float dt) {
   AdSdk::Advance(dt);
   MainThreadQueue::Drain();
 
-  // Kept between frames so that a frame allocates nothing once warm.
+  // Kept between frames so that a frame allocates nothing once warm, and
+  // walked again only when the tree changed: an unchanged tree gathers the
+  // same components in the same order. Every entry is still checked before
+  // it runs, so one destroyed or deactivated since is skipped.
   std::vector<Component*>& comps = tickComponents_;
   std::vector<std::weak_ptr<void>>& alive = tickAlive_;
   // One walk gathers what is to start and what runs frames; only those few
@@ -315,6 +323,7 @@ void Scene::Tick(float dt) {
   std::vector<Component*>& starting = tickStarting_;
   std::vector<std::weak_ptr<void>>& startingAlive = tickStartingAlive_;
   auto collect = [&] {
+    tickListStale_ = false;
     comps.clear();
     alive.clear();
     starting.clear();
@@ -323,7 +332,7 @@ void Scene::Tick(float dt) {
     for (Component* c : starting) startingAlive.push_back(c->token_);
     for (Component* c : comps) alive.push_back(c->token_);
   };
-  collect();
+  if (tickListStale_) collect();
   bool started = false;
   for (size_t i = 0; i < starting.size(); ++i) {
     Component* c = starting[i];
@@ -333,22 +342,21 @@ void Scene::Tick(float dt) {
     started = true;
     c->onStart();
   }
-  // What the starts made (or started) runs its first frame now.
-  if (started) collect();
-  starting.clear();
-  startingAlive.clear();
+  // What the starts made (or started) runs its first frame now; the started
+  // ones leave the list of those to start.
+  if (started || !starting.empty()) collect();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i];
     if (alive[i].expired() || !c->IsAlive() || !c->started_ || c->framesUnused_) continue;
     if (!c->object_->activeInHierarchy()) continue;
     c->onFrame(dt);
+    // A component without its own onFrame leaves the list at the next walk.
+    if (c->framesUnused_) tickListStale_ = true;
   }
   RunRoutines();
   RunTweens(dt);
   RunEndOfFrame();
   std::erase_if(routines_, [](auto& r) { return r->finished; });
-  comps.clear();
-  alive.clear();  // holds no component's token past the frame
   inFrame_ = false;
   FlushDestroys();
 }

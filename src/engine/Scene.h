@@ -89,7 +89,15 @@ class Scene {
   void ResumeRoutine(const RoutineHandle& routine);
   void AddTween(std::shared_ptr<TweenRecord> tween);
   std::vector<std::shared_ptr<TweenRecord>>& Tweens() { return tweens_; }
-  std::vector<std::unique_ptr<SceneObject>>& RootList() { return roots_; }
+  // The root list to change in place: the next Tick walks the tree again.
+  std::vector<std::unique_ptr<SceneObject>>& RootList() {
+    tickListStale_ = true;
+    return roots_;
+  }
+  // Something that decides which components a frame runs, or in what order,
+  // changed: an object made, moved, (de)activated or removed, a component
+  // attached or created. The next Tick walks the tree again.
+  void TreeChanged() { tickListStale_ = true; }
 
  private:
   void CollectActive(SceneObject* o, std::vector<Component*>& out) const;
@@ -110,6 +118,8 @@ class Scene {
   std::vector<std::weak_ptr<void>> tickAlive_;
   std::vector<Component*> tickStarting_;
   std::vector<std::weak_ptr<void>> tickStartingAlive_;
+  // The lists above still hold what a walk of the tree would gather.
+  bool tickListStale_ = true;
   Scene* previous_ = nullptr;
   double time_ = 0;
   float deltaTime_ = 0;

@@ -18,6 +18,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  if (scene_) scene_->TreeChanged();
   if (active && scene_ && activeInHierarchy()) scene_->OnBecameActive(this);
 }
 
@@ -29,6 +30,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  if (scene_) scene_->TreeChanged();
   if (scene_ && activeInHierarchy()) scene_->RunCreationHooks(raw);
 }
 
@@ -42,6 +44,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   const bool wasActive = activeInHierarchy();
   parent_ = newParent;
   (parent_ ? parent_->children_ : scene_->RootList()).push_back(std::move(self));
+  scene_->TreeChanged();
   if (worldPositionStays) SetPosition(world);
   if (!wasActive && activeInHierarchy()) scene_->OnBecameActive(this);
 }
@@ -61,6 +64,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto self = std::move(list[current]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
+  scene_->TreeChanged();
 }
 
 void SceneObject::SetAsLastSibling() {

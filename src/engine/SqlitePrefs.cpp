@@ -309,7 +309,7 @@ void CloseFd(int fd) {
 SqlitePrefs::SqlitePrefs(sqlite3* db, fs::path file) : db_(db), file_(std::move(file)) {}
 
 SqlitePrefs::~SqlitePrefs() {
-  for (sqlite3_stmt* st : {get_, set_, has_, delete_}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {get_, set_, has_, delete_, version_}) sqlite3_finalize(st);
   // Folding the log into a file that must not be written would be a write
   // into it.
   if (damaged_ || frozen_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -521,6 +521,7 @@ bool SqlitePrefs::Prepare(std::string& error) {
       {&set_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value"},
       {&has_, "SELECT 1 FROM prefs WHERE key=?1"},
       {&delete_, "DELETE FROM prefs WHERE key=?1"},
+      {&version_, "PRAGMA data_version"},
   };
   for (const auto& [st, sql] : statements)
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) != SQLITE_OK) {
@@ -594,6 +595,16 @@ bool SqlitePrefs::SetValue(const std::string& key, const std::optional<MemoryPre
     unsaved_[key] = value;
     return false;
   }
+  // A value the file already holds from this session's own write is not
+  // written again (the level in progress is saved after every move, and
+  // often unchanged).
+  // (Another connection's commit since this one's last makes it forget.)
+  if (!written_.empty() && DataVersion() != writtenVersion_) written_.clear();
+  if (auto it = written_.find(key); value && it != written_.end() && unsaved_.empty() &&
+                                    it->second.isInt == value->isInt && it->second.i == value->i &&
+                                    it->second.s == value->s)
+    return true;
+  written_.erase(key);
   int rc = SQLITE_OK;
   {
     sqlite3_stmt* st = value ? set_ : delete_;
@@ -608,6 +619,8 @@ bool SqlitePrefs::SetValue(const std::string& key, const std::optional<MemoryPre
   if (rc == SQLITE_DONE) {
     unsaved_.erase(key);
     if (!unsaved_.empty()) WriteUnsaved();
+    writtenVersion_ = DataVersion();
+    if (value && writtenVersion_ >= 0) written_[key] = *value;
     return true;
   }
   ReportFailure(value ? "write" : "delete", key, rc);
@@ -621,6 +634,13 @@ bool SqlitePrefs::SetValue(const std::string& key, const std::optional<MemoryPre
   unsaved_[key] = value;
   if (!damaged_) problem_ = (rc & 0xff) == SQLITE_FULL ? StoreProblem::DiskFull : StoreProblem::WriteFailed;
   return false;
+}
+
+long long SqlitePrefs::DataVersion() {
+  // Changes with every commit of another connection to the file, not with
+  // this one's own.
+  StatementUse use{version_};
+  return sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : -1;
 }
 
 bool SqlitePrefs::WriteUnsaved() {
@@ -694,11 +714,13 @@ bool SqlitePrefs::MakeAgain() {
   std::swap(set_, fresh->set_);
   std::swap(has_, fresh->has_);
   std::swap(delete_, fresh->delete_);
+  std::swap(version_, fresh->version_);
   std::swap(wal_, fresh->wal_);
   std::swap(lockFd_, fresh->lockFd_);
   std::swap(fileDev_, fresh->fileDev_);
   std::swap(fileIno_, fresh->fileIno_);
   fresh.reset();
+  written_.clear();
   unsaved_.clear();
   problem_ = StoreProblem::None;
   Log::Warning("Prefs: " + file_.string() + " was deleted while the game ran; it was made again with the " +

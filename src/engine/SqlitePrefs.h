@@ -92,6 +92,8 @@ class SqlitePrefs : public PrefsStore {
   bool MakeAgain();
   // Writes what earlier failed writes left in memory; true when all landed.
   bool WriteUnsaved();
+  // PRAGMA data_version: -1 when it cannot be read.
+  long long DataVersion();
   void RememberFileIdentity();
 
   sqlite3* db_ = nullptr;
@@ -101,6 +103,7 @@ class SqlitePrefs : public PrefsStore {
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* version_ = nullptr;
   bool wal_ = false;
   bool damaged_ = false;
   bool frozen_ = false;  // never written: read-only, in use, a later format
@@ -111,6 +114,10 @@ class SqlitePrefs : public PrefsStore {
   // What this session changed and could not write: a value, or nullopt for
   // a deleted key. Read before the file.
   std::map<std::string, std::optional<MemoryPrefs::Value>> unsaved_;
+  // What this session last wrote to the file, by key, so that an unchanged
+  // value is not written again.
+  std::unordered_map<std::string, MemoryPrefs::Value> written_;
+  long long writtenVersion_ = -1;  // DataVersion() after that write
 };
 
 // What a store problem means, for a log line: "is in use by another game or

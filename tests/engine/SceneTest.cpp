@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -345,4 +347,148 @@ TEST(SceneIdle, TheNextTickIsDueOnlyWhenSomethingWouldChange) {
     EXPECT_EQ(scene.SecondsToNextTick(1), 0) << c.what << ": work posted from another thread";
     MainThreadQueue::Drain();
   }
+}
+
+namespace {
+// Logs its name on every frame.
+class FrameLog : public Component {
+ public:
+  PP_COMPONENT(FrameLog)
+  FrameLog(std::vector<std::string>* l = nullptr, std::string n = {}) : log(l), name(std::move(n)) {}
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  void onFrame(float) override { log->push_back(name); }
+};
+
+// The started FrameLogs a walk of the whole tree finds, in tree order.
+std::vector<std::string> FramesAWalkFinds(const Scene& scene) {
+  std::vector<std::string> out;
+  std::function<void(const SceneObject*)> walk = [&](const SceneObject* o) {
+    if (!o->activeSelf() || o->IsDestroyed()) return;
+    for (auto& c : o->Components())
+      if (auto* f = dynamic_cast<FrameLog*>(c.get()); f && f->IsAlive() && f->IsStarted()) out.push_back(f->name);
+    for (size_t i = 0; i < o->ChildCount(); ++i) walk(o->Child(i));
+  };
+  for (size_t i = 0; i < scene.RootCount(); ++i) walk(scene.Root(i));
+  return out;
+}
+}  // namespace
+
+TEST(SceneFrames, AfterEveryChangeOfTheTreeAFrameRunsWhatAWalkFindsInTreeOrder) {
+  std::vector<std::string> log;
+  Scene scene;
+  SceneObject* a = scene.CreateObject("a");
+  SceneObject* b = scene.CreateObject("b");
+  SceneObject* a1 = scene.CreateObject("a1", a);
+  a->AddComponent<FrameLog>(&log, "a");
+  b->AddComponent<FrameLog>(&log, "b");
+  a1->AddComponent<FrameLog>(&log, "a1");
+  SceneObject* hidden = nullptr;
+  SceneObject* copy = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing changes", [] {}},
+      {"a new object with a component", [&] { scene.CreateObject("c")->AddComponent<FrameLog>(&log, "c"); }},
+      {"a component on an existing object", [&] { a1->AddComponent<FrameLog>(&log, "a1b"); }},
+      {"an object deactivated", [&] { a->SetActive(false); }},
+      {"nothing changes while it is off", [] {}},
+      {"an object made while it is off", [&] { scene.CreateObject("d")->AddComponent<FrameLog>(&log, "d"); }},
+      {"activated again", [&] { a->SetActive(true); }},
+      {"moved under another parent", [&] { a1->SetParent(b); }},
+      {"sibling order changed", [&] { b->SetAsFirstSibling(); }},
+      {"an inactive object made", [&] {
+         hidden = scene.CreateObject("hidden", b);
+         hidden->SetActive(false);
+         hidden->AddComponent<FrameLog>(&log, "hidden");
+       }},
+      {"the inactive object shown", [&] { hidden->SetActive(true); }},
+      {"a copy of a subtree", [&] { copy = Instantiate(b, nullptr); }},
+      {"the copy destroyed", [&] { Destroy(copy); }},
+      {"an object destroyed", [&] { Destroy(a); }},
+      {"the roots reordered in place", [&] {
+         auto& roots = scene.RootList();
+         std::reverse(roots.begin(), roots.end());
+       }},
+      {"nothing changes at the end", [] {}},
+  };
+  scene.Tick(kFrame);  // starts what is there
+  for (const Step& s : steps) {
+    s.change();
+    scene.Tick(kFrame);  // starts what the change made
+    log.clear();
+    scene.Tick(kFrame);
+    EXPECT_EQ(log, FramesAWalkFinds(scene)) << s.what;
+  }
+  EXPECT_FALSE(log.empty());
+}
+
+TEST(SceneFrames, ChangesMadeByAFrameShowInTheNextFrame) {
+  std::vector<std::string> log;
+  Scene scene;
+  SceneObject* root = scene.CreateObject("root");
+  SceneObject* later = scene.CreateObject("later");
+  later->AddComponent<FrameLog>(&log, "later");
+  later->SetActive(false);
+  // A frame that switches another object on, then one that makes a new one.
+  class Switcher : public Component {
+   public:
+    PP_COMPONENT(Switcher)
+    SceneObject* target = nullptr;
+    std::vector<std::string>* log = nullptr;
+    int frames = 0;
+    void onFrame(float) override {
+      ++frames;
+      if (frames == 1) target->SetActive(true);
+      if (frames == 3) Scene::Current().CreateObject("made")->AddComponent<FrameLog>(log, "made");
+    }
+  };
+  auto* s = root->AddComponent<Switcher>();
+  s->target = later;
+  s->log = &log;
+  scene.Tick(kFrame);  // Switcher starts and switches `later` on
+  scene.Tick(kFrame);  // `later` starts and runs
+  scene.Tick(kFrame);  // `made` is made
+  scene.Tick(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"later", "later", "later", "made"}));
+}
+
+namespace {
+// The requests a sound backend hears, as "play CLIP" / "pause CLIP" / "shot CLIP".
+class HeardOutput : public SoundOutput {
+ public:
+  std::vector<std::string> heard;
+  void OnPlay(const SoundPlayer& p) override { heard.push_back("play " + p.clip); }
+  void OnPause(const SoundPlayer& p) override { heard.push_back("pause " + p.clip); }
+  void OnPlayOneShot(const SoundPlayer&, const std::string& clip) override { heard.push_back("shot " + clip); }
+  void OnRemoved(const SoundPlayer&) override {}
+};
+}  // namespace
+
+// Audio opens after the first frame: the music that began before goes on in
+// the output installed later; what was paused, removed or played once does not.
+TEST(EngineSound, AnOutputInstalledLaterPlaysTheMusicAlreadyPlaying) {
+  Scene scene;
+  auto player = [&](const char* clip, bool loop) {
+    SoundPlayer* p = scene.CreateObject(clip)->AddComponent<SoundPlayer>();
+    p->clip = clip;
+    p->loop = loop;
+    return p;
+  };
+  player("music", true)->Play();
+  SoundPlayer* paused = player("paused", true);
+  paused->Play();
+  paused->Pause();
+  SoundPlayer* gone = player("gone", true);
+  gone->Play();
+  Destroy(gone->sceneObject());
+  player("click", false)->Play();
+  SoundPlayer* copied = Instantiate(player("copied", true)->sceneObject(), nullptr)->GetComponent<SoundPlayer>();
+  copied->Play();
+  HeardOutput out;
+  SoundOutput* previous = SoundPlayer::SetOutput(&out);
+  EXPECT_EQ(out.heard, (std::vector<std::string>{"play music", "play copied"}));
+  SoundPlayer::SetOutput(previous);
 }

@@ -683,3 +683,34 @@ TEST_F(SqlitePrefsTest, RecordsAfterADamagedMiddlePageReachTheFreshStore) {
   ASSERT_EQ(DamagedCopies(dir).size(), 1u);
   for (const auto& [key, value] : after) EXPECT_EQ(store->GetString(key, "lost"), value) << key;
 }
+
+// The level in progress is saved after every move, often unchanged: the same
+// value again writes nothing, and every other change still lands, also after
+// another connection changed the value meanwhile.
+TEST_F(SqlitePrefsTest, AnUnchangedValueIsNotWrittenAgainAndEveryChangeIs) {
+  auto store = MustOpen(dir);
+  const std::string board(20000, 'b');
+  store->SetString("board", board);
+  const fs::path wal = dir / (std::string(kPrefsFileName) + "-wal");
+  ASSERT_TRUE(fs::exists(wal));
+  const auto walSize = fs::file_size(wal);
+  for (int i = 0; i < 10; ++i) store->SetString("board", board);
+  EXPECT_EQ(fs::file_size(wal), walSize) << "the unchanged value was written again";
+
+  store->SetString("board", "second");
+  store->SetString("board", board);  // back to the first value: a change
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / kPrefsFileName).c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE prefs SET value='theirs' WHERE key='board'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  store->SetString("board", board);  // what this store last wrote, but no longer what the file holds
+  store->SetInt("n", 1);
+  store->SetInt("n", 1);
+  store->DeleteKey("n");
+  store->SetInt("n", 1);  // the same value after a delete is written
+  store.reset();
+  auto reopened = MustOpen(dir);
+  EXPECT_EQ(reopened->GetString("board", ""), board);
+  EXPECT_EQ(reopened->GetInt("n", 0), 1);
+}

@@ -282,3 +282,79 @@ TEST(AssetFile, WithoutAnyTextFontTheFaultNamesBothFiles) {
       << (log.Lines().empty() ? "" : log.Lines()[0].text);
 }
 }  // namespace
+
+// Screenshots, renders and the generated art are written by the game's own
+// PNG writer: what it writes reads back pixel for pixel, translucent
+// pixels and 24-bit pictures included; a place it cannot write is an error.
+TEST(AssetFile, PicturesWrittenAsPngReadBackPixelForPixel) {
+  TempDir dir;
+  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_TRUE(argb && rgb);
+  for (int i = 0; i < 15; ++i) static_cast<uint32_t*>(argb->pixels)[i] = 0x11223344u * static_cast<uint32_t>(i + 1);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 12; ++x) static_cast<uint8_t*>(rgb->pixels)[y * rgb->pitch + x] = static_cast<uint8_t>(y * 40 + x * 9);
+  for (SDL_Surface* s : {argb, rgb}) {
+    const std::string path = (dir.path() / "out.png").string();
+    std::string error;
+    ASSERT_TRUE(sdl::SavePng(s, path, error)) << error;
+    sdl::PictureLoad back = sdl::LoadPngFile(path);
+    ASSERT_NE(back.surface, nullptr) << back.fault;
+    ASSERT_EQ(back.surface->w, s->w);
+    ASSERT_EQ(back.surface->h, s->h);
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x)
+        EXPECT_EQ(static_cast<uint32_t*>(back.surface->pixels)[y * back.surface->pitch / 4 + x],
+                  static_cast<uint32_t*>(want->pixels)[y * want->pitch / 4 + x])
+            << s->format->BitsPerPixel << " bits, pixel " << x << "," << y;
+    SDL_FreeSurface(want);
+    SDL_FreeSurface(back.surface);
+  }
+  std::string error;
+  EXPECT_FALSE(sdl::SavePng(argb, (dir.path() / "no" / "such" / "dir.png").string(), error));
+  EXPECT_FALSE(error.empty());
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(rgb);
+}
+
+// Audio opens in the frame after the first one presented, and the music that
+// began before is then loaded and played (here: its file is refused, which
+// the log shows).
+TEST(AssetFile, AudioOpensAfterTheFirstFrameAndPlaysTheMusicAlreadyPlaying) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  TempDir art;
+  fs::create_directories(art.path() / "sounds");
+  WriteSprite(art, "panel", 8, 8, 0xff00ff00);
+  fs::create_symlink("/dev/zero", art.path() / "sounds" / "music.wav");
+  sdl::AssetPaths paths;
+  paths.artDir = art.path();
+  LogCapture log;
+  sdl::App app(paths);
+  std::string error;
+  ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
+  app.OpenAudioAfterFirstFrame();
+  Scene scene;
+  SceneObject* o = scene.CreateObject("panel");
+  o->size = {400, 400};
+  o->AddComponent<Image>()->sprite = "panel";
+  SoundPlayer* music = o->AddComponent<SoundPlayer>();
+  music->clip = "music";
+  music->loop = true;
+  app.SetScene(&scene);
+  music->Play();
+  const std::string file = (art.path() / "sounds" / "music.wav").string();
+  auto musicLines = [&] {
+    size_t n = 0;
+    for (const auto& l : log.Lines()) n += l.text.rfind(file + ":", 0) == 0;
+    return n;
+  };
+  ASSERT_TRUE(app.Frame(0));
+  EXPECT_EQ(app.PresentedFrames(), 1);
+  EXPECT_FALSE(app.AudioOpened()) << "audio opened before the first frame was shown";
+  EXPECT_EQ(musicLines(), 0u);
+  app.Frame(1.0f / 60);
+  EXPECT_TRUE(app.AudioOpened());
+  EXPECT_EQ(musicLines(), 1u) << "the music playing before audio opened was not played";
+  app.SetScene(nullptr);
+}

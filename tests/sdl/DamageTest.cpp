@@ -74,7 +74,7 @@ void WriteGradient(const TempDir& art, const std::string& name, int w, int h) {
       static_cast<uint32_t*>(g->pixels)[y * g->pitch / 4 + x] =
           (x % 7 == 3 ? 0x60000000u : 0xff000000u) | static_cast<uint32_t>(x * 5 % 256) << 16 |
           static_cast<uint32_t>(y * 9 % 256) << 8 | static_cast<uint32_t>((x + y) % 256);
-  IMG_SavePNG(g, (art.path() / "sprites" / (name + ".png")).c_str());
+  SaveTestPng(g, (art.path() / "sprites" / (name + ".png")).string());
   SDL_FreeSurface(g);
 }
 

@@ -111,7 +111,7 @@ TEST_F(RendererTest, NineSliceKeepsTheCornersAtTheirCanvasSize) {
   SDL_FillRect(s, nullptr, 0xffff0000);
   const SDL_Rect middle{10, 10, 10, 10};
   SDL_FillRect(s, &middle, 0xffffffff);
-  IMG_SavePNG(s, (art.path() / "sprites" / "framed.png").c_str());
+  SaveTestPng(s, (art.path() / "sprites" / "framed.png").string());
   SDL_FreeSurface(s);
   std::ofstream(art.path() / "sprites" / "framed.json") << R"({"slice": 10})";
 
@@ -191,7 +191,7 @@ TEST_F(RendererTest, AKeptSizeDrawsTheSamePixelsAsTheRenderersOwnScaling) {
     for (int x = 0; x < g->w; ++x)
       static_cast<uint32_t*>(g->pixels)[y * g->pitch / 4 + x] =
           (x % 9 == 4 ? 0x40000000u : 0xff000000u) | static_cast<uint32_t>(x * 7) << 16 | static_cast<uint32_t>(y * 11) << 8;
-  IMG_SavePNG(g, (art.path() / "sprites" / "grad.png").c_str());
+  SaveTestPng(g, (art.path() / "sprites" / "grad.png").string());
   SDL_FreeSurface(g);
   AddImage("grad", {-200, 500, 0}, {613, 397});  // larger than the picture
   Image* tinted = AddImage("grad", {250, 0, 0}, {271, 333});

@@ -2,20 +2,27 @@
 // Offscreen backend fixtures: a temporary art directory with pictures
 // written by the test, and pixel reads from the drawn surface.
 #include <SDL.h>
-#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlImageFile.h"
 #include "support/TempDir.h"
+
+// Writes a picture the test made as a PNG file; a failure is the test's.
+inline void SaveTestPng(SDL_Surface* s, const std::string& path) {
+  std::string error;
+  if (!sdl::SavePng(s, path, error)) ADD_FAILURE() << "cannot write " << path << ": " << error;
+}
 
 // Writes a w x h PNG of one colour (ARGB) to ART/sprites/NAME.png.
 inline void WriteSprite(const TempDir& art, const std::string& name, int w, int h, uint32_t argb) {
   std::filesystem::create_directories(art.path() / "sprites");
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(s, nullptr, argb);
-  IMG_SavePNG(s, (art.path() / "sprites" / (name + ".png")).c_str());
+  SaveTestPng(s, (art.path() / "sprites" / (name + ".png")).string());
   SDL_FreeSurface(s);
 }
 

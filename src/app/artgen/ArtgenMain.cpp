@@ -3,7 +3,6 @@
 // borders, sounds/NAME.wav), and checks that every emoji picture of the
 // picture table is in the emoji font, so none comes out as an invisible tile.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 #include "app/artgen/Raster.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/sdl/SdlImageFile.h"
 
 namespace art {
 
@@ -270,13 +271,9 @@ bool SavePng(const Canvas& c, const std::string& path, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  const int rc = IMG_SavePNG(s, path.c_str());
+  const bool ok = sdl::SavePng(s, path, error);
   SDL_FreeSurface(s);
-  if (rc != 0) {
-    error = IMG_GetError();
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 }  // namespace art

@@ -21,6 +21,7 @@
 #include "game/board/GameGridManager.h"
 #include "game/board/Node.h"
 #include "game/board/SpriteManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UiManager.h"
 
@@ -163,7 +164,7 @@ GameApp::~GameApp() {
 
 bool GameApp::OpenWindow(const sdl::WindowOptions& options, std::string& error) {
   if (!app_.OpenWindow(options, error)) return false;
-  app_.OpenAudio();
+  app_.OpenAudioAfterFirstFrame();
   return BuildScene(error);
 }
 
@@ -173,15 +174,21 @@ bool GameApp::OpenOffscreen(int width, int height, std::string& error) {
 }
 
 bool GameApp::BuildScene(std::string& error) {
-  auto catalogue = LoadLevelCatalog(DefaultLevelIndexPath());
-  if (catalogue.empty()) {
-    error = "the level catalogue " + DefaultLevelIndexPath() + " is empty or unreadable";
+  // Only the index now: the first frame needs the number of levels, and the
+  // level files are read when a level or the level list is first needed.
+  const std::string index = DefaultLevelIndexPath();
+  std::vector<std::string> names;
+  if (!ReadLevelIndexLogged(index, names) || names.empty()) {
+    error = "the level catalogue " + index + " is empty or unreadable";
     return false;
   }
   // The screen fitting reads the drawable's shape while the scene is built.
   const sdl::Viewport vp = app_.CurrentViewport();
   Screen::SetSize(vp.width, vp.height);
-  game_ = BuildGameScene(std::move(catalogue));
+  game_ = BuildGameSceneWith([&index, &names](LevelManager& levels) {
+    levels.LoadCatalogueLater(static_cast<int>(names.size()),
+                              [index, names] { return LoadLevelFiles(index, names); });
+  });
   SceneObject* canvas = game_->scene->Find("Canvas");
   scaler_ = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
   app_.canvasMatch = [this] {

@@ -114,7 +114,7 @@ void Pause(GameApp& app) {
 namespace {
 // The first level of the catalogue with the gravity rule, 0 when none has it.
 int LevelWithGravity(GameApp& app, GravityDirection g) {
-  const auto& levels = app.Game().levels->listLevelData;
+  const auto& levels = app.Game().levels->GetAllLevel();
   for (size_t i = 0; i < levels.size(); ++i)
     if (levels[i] && levels[i]->gravity == g) return static_cast<int>(i) + 1;
   return 0;
@@ -149,7 +149,7 @@ ScreenState GravityIntroState(GravityDirection g) {
 }  // namespace
 
 int LargestBoardMidSlide(GameApp& app) {
-  const auto& levels = app.Game().levels->listLevelData;
+  const auto& levels = app.Game().levels->GetAllLevel();
   int level = 1, cells = 0;
   for (size_t i = 0; i < levels.size(); ++i)
     if (levels[i] && levels[i]->width * levels[i]->height > cells) {

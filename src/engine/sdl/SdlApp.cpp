@@ -1,6 +1,5 @@
 #include "engine/sdl/SdlApp.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +68,6 @@ App::~App() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (surface_) SDL_FreeSurface(surface_);
-  IMG_Quit();
   SDL_Quit();
 }
 
@@ -168,8 +166,11 @@ bool App::OpenOffscreen(int width, int height, std::string& error) {
 }
 
 void App::OpenAudio() {
+  openAudioAfterFirstFrame_ = false;
   if (!audio_) audio_ = std::make_unique<SdlAudio>(paths_);
 }
+
+void App::OpenAudioAfterFirstFrame() { openAudioAfterFirstFrame_ = !audio_; }
 
 Viewport App::CurrentViewport() const {
   int w = 1080, h = 1920;
@@ -344,6 +345,9 @@ void App::FollowFullscreenToggle() {
 
 bool App::Frame(float dt) {
   if (!renderer_ || !scene_) return false;
+  // Audio, with its libraries and its device, waits for the frame after the
+  // first one shown.
+  if (openAudioAfterFirstFrame_ && presented_ > 0) OpenAudio();
   if (toggledAt_ > 0 && window_) FollowFullscreenToggle();
   // A sleep the loop chose counts in full; a stall does not jump the clocks.
   const float maxDelta = std::max(kMaxDelta, plannedSleep_ + kMaxDelta);
@@ -376,6 +380,7 @@ double App::SecondsToNextFrame(bool drawn, bool eventful) const {
   // Input or a tween: frames at the display's pace; the frame after input
   // also shows what reacted to it a frame late.
   if (!scene_->Tweens().empty() || (drawn && eventful) || forceDraw_) return kFrameSeconds;
+  if (openAudioAfterFirstFrame_ && presented_ > 0) return kFrameSeconds;
   const double due = scene_->SecondsToNextTick(CurrentViewport().scale);
   if (!(due < kLongestSleep)) return kLongestSleep;
   return std::max(due, kFrameSeconds);
@@ -429,13 +434,14 @@ void App::RunQuitHooks() {
 bool App::SavePng(const std::filesystem::path& file) {
   if (!sdlRenderer_) return false;
   SDL_RenderFlush(sdlRenderer_);
-  if (surface_) return IMG_SavePNG(surface_, file.c_str()) == 0;
+  std::string error;
+  if (surface_) return sdl::SavePng(surface_, file.string(), error);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-            IMG_SavePNG(s, file.c_str()) == 0;
+            sdl::SavePng(s, file.string(), error);
   SDL_FreeSurface(s);
   return ok;
 }

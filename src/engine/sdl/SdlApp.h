@@ -47,6 +47,10 @@ class App {
   bool OpenOffscreen(int width, int height, std::string& error);
   // Starts the sound (silent without a device).
   void OpenAudio();
+  // OpenAudio in the frame after the first one presented: nothing the first
+  // frame does not need runs before it. Music already playing then starts.
+  void OpenAudioAfterFirstFrame();
+  bool AudioOpened() const { return audio_ != nullptr; }
 
   void SetScene(Scene* scene) { scene_ = scene; }
 
@@ -122,6 +126,7 @@ class App {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<SdlAudio> audio_;
+  bool openAudioAfterFirstFrame_ = false;
   Scene* scene_ = nullptr;
   bool quit_ = false;
   bool quitHooksRan_ = false;

@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -203,6 +205,70 @@ SDL_Surface* LoadPicture(const std::string& path) {
   else if (!picture.warnings.empty())
     ReportAssetOnce(path, picture.warnings, LogLevel::Warning);
   return picture.surface;
+}
+
+}  // namespace sdl
+
+namespace sdl {
+
+namespace {
+struct Writer {
+  char error[160] = {};
+};
+
+void OnWriteError(png_structp png, png_const_charp message) {
+  auto* w = static_cast<Writer*>(png_get_error_ptr(png));
+  std::snprintf(w->error, sizeof w->error, "%s", message ? message : "cannot write");
+  png_longjmp(png, 1);
+}
+
+void OnWriteWarning(png_structp, png_const_charp) {}
+
+// Between setjmp and the encoder's longjmp: owns nothing a jump would skip.
+bool EncodeRows(png_structp png, png_infop info, FILE* file, const SDL_Surface* s, bool rgb) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(s->w), static_cast<png_uint_32>(s->h), 8,
+               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < s->h; ++y) png_write_row(png, static_cast<png_bytep>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+  png_write_end(png, nullptr);
+  return true;
+}
+}  // namespace
+
+bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+  if (!surface) {
+    error = "no picture";
+    return false;
+  }
+  // 24-bit pictures stay RGB; every other format is written as RGBA.
+  const bool rgb = surface->format->format == SDL_PIXELFORMAT_RGB24;
+  SDL_Surface* s = rgb ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = false;
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    Writer writer;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, OnWriteError, OnWriteWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool locked = SDL_MUSTLOCK(s) ? SDL_LockSurface(s) == 0 : true;
+    ok = png && info && locked && EncodeRows(png, info, file, s, rgb);
+    if (locked && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(file) != 0 && ok) {
+      ok = false;
+      std::snprintf(writer.error, sizeof writer.error, "%s", std::strerror(errno));
+    }
+    if (!ok) error = writer.error[0] ? writer.error : "cannot write the picture";
+  } else {
+    error = std::strerror(errno);
+  }
+  if (s != surface) SDL_FreeSurface(s);
+  return ok;
 }
 
 }  // namespace sdl

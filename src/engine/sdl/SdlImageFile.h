@@ -34,6 +34,10 @@ PictureLoad LoadPngFile(const std::string& path);
 // line naming the file; nullptr when there is no picture.
 SDL_Surface* LoadPicture(const std::string& path);
 
+// Writes `surface` as a PNG file (RGB for a 24-bit surface, else RGBA);
+// false with `error` set when it cannot.
+bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error);
+
 class FontSet;
 struct AssetPaths;
 // Why the picture of a sprite id cannot be drawn ("" when it can): an emoji

@@ -1,6 +1,5 @@
 #include "engine/sdl/SdlPictureCache.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 

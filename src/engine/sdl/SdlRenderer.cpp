@@ -1,7 +1,6 @@
 // The collect walk: the scene tree turned into the frame's draw list.
 #include "engine/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +51,6 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, AssetPaths paths)
       texts_(renderer, fonts_),
       scaled_(renderer),
       software_(IsSoftware(renderer)) {
-  if (!IMG_Init(IMG_INIT_PNG)) Log::Error(std::string("cannot start the PNG loader: ") + SdlError());
   commands_.reserve(1024);
 }
 

@@ -42,34 +42,64 @@ void LevelManager::WarnUnusable(const char* what, const std::string& key, const 
   if (warnedUnusable_.insert(line).second) Log::Warning(line);
 }
 
+void LevelManager::LoadCatalogueLater(int count, std::function<std::vector<std::shared_ptr<EditableData>>()> load) {
+  listLevelData.clear();
+  pendingCount_ = std::max(0, count);
+  loadCatalogue_ = std::move(load);
+}
+
+void LevelManager::NumberLevels() const {
+  // An entry the catalogue could not read keeps its place (and its number,
+  // so every later level keeps its own and its records); the loader has
+  // said why.
+  for (size_t i = 0; i < listLevelData.size(); ++i)
+    if (listLevelData[i]) listLevelData[i]->LevelID(static_cast<int>(i) + 1);
+}
+
+const std::vector<std::shared_ptr<EditableData>>& LevelManager::GetAllLevel() const {
+  // A list put in place directly is the catalogue.
+  if (loadCatalogue_ && !listLevelData.empty()) loadCatalogue_ = nullptr;
+  if (loadCatalogue_) {
+    auto load = std::move(loadCatalogue_);
+    loadCatalogue_ = nullptr;
+    auto levels = load();
+    // One place per counted level, whatever the loader found.
+    levels.resize(static_cast<size_t>(pendingCount_));
+    const_cast<LevelManager*>(this)->listLevelData = std::move(levels);
+    NumberLevels();
+  }
+  return listLevelData;
+}
+
 void LevelManager::onCreate() {
+  if (!listLevelData.empty()) loadCatalogue_ = nullptr;
+  if (!loadCatalogue_) NumberLevels();
+  const int count = LevelCount();
   finishedLevelData.clear();
-  finishedLevelData.reserve(listLevelData.size());
-  for (size_t i = 0; i < listLevelData.size(); ++i) {
-    const int id = static_cast<int>(i) + 1;
-    // An entry the catalogue could not read keeps its place (and its number,
-    // so every later level keeps its own and its records); the loader has
-    // said why.
-    if (listLevelData[i]) listLevelData[i]->LevelID(id);
+  finishedLevelData.reserve(static_cast<size_t>(count));
+  for (int id = 1; id <= count; ++id) {
     auto record = LoadLevelFinishedData(id);
     finishedLevelData.push_back(record ? std::make_shared<FinishLevelData>(*record) : nullptr);
   }
 }
 
 std::shared_ptr<EditableData> LevelManager::GetLevelData(int _level) const {
+  const auto& levels = GetAllLevel();
   // Ids are positions after onCreate; the scan covers a list changed since.
-  if (_level >= 1 && static_cast<size_t>(_level) <= listLevelData.size()) {
-    const auto& direct = listLevelData[static_cast<size_t>(_level) - 1];
+  if (_level >= 1 && static_cast<size_t>(_level) <= levels.size()) {
+    const auto& direct = levels[static_cast<size_t>(_level) - 1];
     if (direct && direct->LevelID() == _level) return direct;
   }
-  for (const auto& level : listLevelData)
+  for (const auto& level : levels)
     if (level && level->LevelID() == _level) return level;
   return nullptr;
 }
 
 bool LevelManager::IsLevelAvailable(int _level) const { return GetLevelData(_level) != nullptr; }
 
-int LevelManager::LevelCount() const { return static_cast<int>(listLevelData.size()); }
+int LevelManager::LevelCount() const {
+  return loadCatalogue_ && listLevelData.empty() ? pendingCount_ : static_cast<int>(listLevelData.size());
+}
 
 int LevelManager::LevelProvenByRecords() const {
   int highest = 0;
@@ -106,7 +136,7 @@ int LevelManager::GetNextLevel(int _currentLv) const {
 bool LevelManager::IsMaxLevel(int _level) const { return GetNextLevel(_level) == _level; }
 
 void LevelManager::UnlockAll() {
-  if (listLevelData.empty()) {
+  if (LevelCount() == 0) {
     Log::Warning("UnlockAll: the level catalogue is empty");
     return;
   }
@@ -125,7 +155,7 @@ std::optional<std::string> LevelManager::ReadText(const char* what, const std::s
 
 void LevelManager::SaveLevelData(const SaveableMap& _levelData) {
   ForgetWarnings(KEY_CURRENT_LEVEL_DATA);
-  Prefs::SetString(KEY_CURRENT_LEVEL_DATA, ToJson(_levelData));
+  Prefs::SetString(KEY_CURRENT_LEVEL_DATA, SaveableMapText(_levelData));
 }
 
 std::optional<SaveableMap> LevelManager::LoadLevelData() {

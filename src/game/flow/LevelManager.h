@@ -2,6 +2,7 @@
 // The level catalogue and the player's saved progress: the current level, the
 // one level in progress and the best result of every level. The one owner of
 // these keys and of their record formats.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,8 +22,14 @@ class LevelManager : public Singleton<LevelManager> {
   static constexpr const char* KEY_FINISHED_LEVEL_DATA = "FINISHED_LEVEL_DATA11111";
 
   // Authored: the catalogue in play order; nullptr holds the place of a level
-  // whose file could not be read.
+  // whose file could not be read. Read it through GetAllLevel(): with
+  // LoadCatalogueLater it is filled when first needed.
   std::vector<std::shared_ptr<EditableData>> listLevelData;
+
+  // The catalogue has `count` places and is read by `load` (one entry per
+  // place) the first time a level itself is needed, not at the start:
+  // counting levels and reading records need only the count.
+  void LoadCatalogueLater(int count, std::function<std::vector<std::shared_ptr<EditableData>>()> load);
   // One slot per catalogue level after creation (nullptr: no record), then
   // the records added later. The records handed out are these objects.
   std::vector<std::shared_ptr<FinishLevelData>> finishedLevelData;
@@ -31,7 +38,7 @@ class LevelManager : public Singleton<LevelManager> {
   // check of Singleton.
   void onCreate() override;
 
-  const std::vector<std::shared_ptr<EditableData>>& GetAllLevel() const { return listLevelData; }
+  const std::vector<std::shared_ptr<EditableData>>& GetAllLevel() const;
   std::shared_ptr<EditableData> GetLevelData(int _level) const;
 
   // The stored current level. A damaged one (not a whole number, or outside
@@ -75,4 +82,8 @@ class LevelManager : public Singleton<LevelManager> {
   // A record stored again may be damaged again later; that is said anew.
   void ForgetWarnings(const std::string& key);
   std::set<std::string> warnedUnusable_;
+  // Ids are catalogue places.
+  void NumberLevels() const;
+  mutable std::function<std::vector<std::shared_ptr<EditableData>>()> loadCatalogue_;
+  int pendingCount_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/flow/SavedRecords.h"
 
+#include <charconv>
+
 #include "engine/Log.h"
 #include "game/board/Node.h"
 
@@ -64,6 +66,92 @@ void to_json(Json& j, const SaveableMap& m) {
            {"isChallenge", m.isChallenge},
            {"score", m.score},
            {"maxTime", m.maxTime}};
+}
+
+namespace {
+void Put(std::string& out, const char* key, int v) {
+  out += '"';
+  out += key;
+  out += "\":";
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  out.append(digits, end);
+}
+void Put(std::string& out, const char* key, bool v) {
+  out += '"';
+  out += key;
+  out += "\":";
+  out += v ? "true" : "false";
+}
+}  // namespace
+
+// The same text as Json(m).dump(), written straight into one string: a map is
+// saved after every settled move, and building the tree first cost more than
+// the write.
+std::string SaveableMapText(const SaveableMap& m) {
+  std::string out;
+  out.reserve(400 + (m.listNode ? m.listNode->size() * 104 : 0));
+  out += '{';
+  Put(out, "gravity", static_cast<int>(m.gravity));
+  out += ',';
+  Put(out, "difficult", m.difficult);
+  out += ',';
+  Put(out, "time", m.time);
+  out += ',';
+  Put(out, "width", m.width);
+  out += ',';
+  Put(out, "height", m.height);
+  out += ',';
+  Put(out, "scoreFor1Star", m.scoreFor1Star);
+  out += ',';
+  Put(out, "scoreFor2Star", m.scoreFor2Star);
+  out += ',';
+  Put(out, "scoreFor3Star", m.scoreFor3Star);
+  out += ',';
+  Put(out, "coin1Star", m.coin1Star);
+  out += ',';
+  Put(out, "coin2Star", m.coin2Star);
+  out += ',';
+  Put(out, "coin3Star", m.coin3Star);
+  out += ',';
+  Put(out, "BonusCoinForSpecificLevel", m.BonusCoinForSpecificLevel);
+  out += ',';
+  Put(out, "levelID", m.levelID);
+  out += ",\"listNode\":";
+  if (!m.listNode) {
+    out += "null";
+  } else {
+    out += '[';
+    bool first = true;
+    for (const NodeSaveable& n : *m.listNode) {
+      if (!first) out += ',';
+      first = false;
+      out += '{';
+      Put(out, "row", n.row);
+      out += ',';
+      Put(out, "col", n.col);
+      out += ',';
+      Put(out, "valueType", n.valueType);
+      out += ',';
+      Put(out, "nodeType", static_cast<int>(n.nodeType));
+      out += ',';
+      Put(out, "bombTime", n.bombTime);
+      out += ',';
+      Put(out, "bombTotalTime", n.bombTotalTime);
+      out += ',';
+      Put(out, "isHammer", n.isHammer);
+      out += '}';
+    }
+    out += ']';
+  }
+  out += ',';
+  Put(out, "isChallenge", m.isChallenge);
+  out += ',';
+  Put(out, "score", m.score);
+  out += ',';
+  Put(out, "maxTime", m.maxTime);
+  out += '}';
+  return out;
 }
 
 void from_json(const Json& j, SaveableMap& m) {

@@ -73,6 +73,9 @@ void from_json(const Json& j, SaveableMap& m);
 void to_json(Json& j, const FinishLevelData& f);
 void from_json(const Json& j, FinishLevelData& f);
 
+// The stored text of a map: ToJson(m) to the byte, without building a tree.
+std::string SaveableMapText(const SaveableMap& m);
+
 // Limits of a board a saved map or a board file may describe.
 constexpr int kMinBoardSide = 3;
 constexpr int kMaxBoardSide = 64;

@@ -107,7 +107,7 @@ void LevelItem::VisitRefs(RefVisitor& v) {
 void SelectLevelScreen::InitLevel() {
   LevelManager* levels = LevelManager::Instance();
   if (!levels || !levelItemTemplate || !levelItemParent) return;
-  const auto& assets = levels->listLevelData;
+  const auto& assets = levels->GetAllLevel();
   for (size_t i = 0; i < assets.size(); ++i) {
     LevelItem* item = nullptr;
     if (i < listLevelItem.size()) {

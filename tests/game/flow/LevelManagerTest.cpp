@@ -536,3 +536,42 @@ TEST_F(LevelManagerTest, ADamagedRecordIsReportedOnceUntilItIsStoredAgain) {
 }
 
 }  // namespace
+
+// A catalogue read later: creation, the level count, the current level
+// (also a damaged one) and the records need no level file; the first level
+// asked for reads them all once, numbered by place, an unreadable one still
+// unavailable in its place.
+TEST_F(LevelManagerTest, ACatalogueReadLaterIsReadOnceWhenALevelIsFirstNeeded) {
+  Prefs::SetString(LevelManager::FinishedLevelKey(2), ToJson(FinishLevelData(2, 80, 2)));
+  Prefs::SetInt(LevelManager::KEY_CURRENT_LEVEL, 9);  // outside the 4 levels: damaged
+  int reads = 0;
+  {
+    Scene::CreationBatch batch(scene);
+    manager = scene.CreateObject("LevelManager")->AddComponent<LevelManager>();
+    manager->LoadCatalogueLater(4, [&reads] {
+      ++reads;
+      std::vector<std::shared_ptr<EditableData>> levels;
+      for (int i = 0; i < 3; ++i) {  // one short: the fourth place stays empty
+        levels.push_back(i == 1 ? nullptr : std::make_shared<EditableData>());
+        if (levels.back()) levels.back()->LevelID(700 + i);
+      }
+      return levels;
+    });
+  }
+  LogCapture log;
+  EXPECT_EQ(manager->LevelCount(), 4);
+  EXPECT_EQ(manager->GetCurrentLevel(), 3) << "the one after the highest finished level";
+  ASSERT_NE(manager->GetCacheFinishedData(2), nullptr);
+  EXPECT_EQ(manager->GetCacheFinishedData(2)->bestScore, 80);
+  EXPECT_EQ(manager->GetNextLevel(3), 4);
+  EXPECT_TRUE(manager->IsMaxLevel(4));
+  EXPECT_EQ(reads, 0) << "nothing so far needs a level file";
+
+  const std::vector<std::pair<int, bool>> available = {{1, true}, {2, false}, {3, true}, {4, false}, {5, false}};
+  for (const auto& [level, expected] : available) EXPECT_EQ(manager->IsLevelAvailable(level), expected) << level;
+  EXPECT_EQ(reads, 1);
+  ASSERT_EQ(manager->GetAllLevel().size(), 4u);
+  EXPECT_EQ(manager->GetLevelData(3)->LevelID(), 3) << "numbered by place";
+  EXPECT_EQ(manager->LevelCount(), 4);
+  EXPECT_EQ(reads, 1);
+}
