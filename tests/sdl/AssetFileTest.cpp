@@ -1,6 +1,7 @@
 // Art files from outside: pictures read as PNG only with their size checked
 // before decoding, and every picture, sound, font and nine-slice file under
 // the same regular-file and size checks as the JSON files.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -356,5 +357,52 @@ TEST(AssetFile, AudioOpensAfterTheFirstFrameAndPlaysTheMusicAlreadyPlaying) {
   app.Frame(1.0f / 60);
   EXPECT_TRUE(app.AudioOpened());
   EXPECT_EQ(musicLines(), 1u) << "the music playing before audio opened was not played";
+  app.SetScene(nullptr);
+}
+
+// A window in the background before audio opened: the late device starts
+// silent, its music paused, and plays once the window is back.
+TEST(AssetFile, AudioOpenedLateWhileInTheBackgroundStartsPaused) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  TempDir art;
+  fs::create_directories(art.path() / "sounds");
+  WriteSprite(art, "panel", 8, 8, 0xff00ff00);
+  {
+    // Half a second of silence, 16-bit mono 22050 Hz.
+    const uint32_t samples = 11025, bytes = samples * 2;
+    std::ofstream wav(art.path() / "sounds" / "music.wav", std::ios::binary);
+    auto u32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+    wav << "RIFF";
+    u32(36 + bytes);
+    wav << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
+    wav << "data";
+    u32(bytes);
+    for (uint32_t i = 0; i < samples; ++i) u16(0);
+  }
+  sdl::AssetPaths paths;
+  paths.artDir = art.path();
+  sdl::App app(paths);
+  std::string error;
+  ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
+  app.OpenAudioAfterFirstFrame();
+  Scene scene;
+  SceneObject* o = scene.CreateObject("panel");
+  o->size = {400, 400};
+  o->AddComponent<Image>()->sprite = "panel";
+  SoundPlayer* music = o->AddComponent<SoundPlayer>();
+  music->clip = "music";
+  music->loop = true;
+  app.SetScene(&scene);
+  music->Play();
+  app.SetAppPaused(true);
+  ASSERT_TRUE(app.Frame(0));
+  app.Frame(1.0f / 60);
+  ASSERT_TRUE(app.AudioOpened());
+  if (!Mix_PlayingMusic()) GTEST_SKIP() << "no audio device here, not even the dummy one";
+  EXPECT_EQ(Mix_PausedMusic(), 1) << "the music plays while the window is in the background";
+  app.SetAppPaused(false);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
   app.SetScene(nullptr);
 }

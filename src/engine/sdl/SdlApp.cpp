@@ -167,7 +167,10 @@ bool App::OpenOffscreen(int width, int height, std::string& error) {
 
 void App::OpenAudio() {
   openAudioAfterFirstFrame_ = false;
-  if (!audio_) audio_ = std::make_unique<SdlAudio>(paths_);
+  if (audio_) return;
+  audio_ = std::make_unique<SdlAudio>(paths_);
+  // Opened late, it starts as the window stands: silent while in the background.
+  if (appPaused_) audio_->SetAppPaused(true);
 }
 
 void App::OpenAudioAfterFirstFrame() { openAudioAfterFirstFrame_ = !audio_; }
