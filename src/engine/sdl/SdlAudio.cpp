@@ -114,9 +114,11 @@ void SdlAudio::OnPlay(const SoundPlayer& player) {
   std::string fault = "not a sound name";
   musicBytes_.clear();
   if (!file.empty() && ReadOutsideFile(file.string(), musicBytes_, fault, kMaxSoundFileBytes)) {
-    // The music streams from the bytes read, which it keeps while it plays.
+    // The music streams from the bytes read, which it keeps while it plays;
+    // its kind is its name's (the browser's music is Ogg Vorbis), never sniffed.
+    const Mix_MusicType type = file.extension() == ".ogg" ? MUS_OGG : MUS_WAV;
     music_ = Mix_LoadMUSType_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())),
-                                MUS_WAV, 1);
+                                type, 1);
     if (!music_) fault = SdlError();
   }
   if (!music_) {
