@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -319,58 +320,70 @@ TEST(AssetFile, PicturesWrittenAsPngReadBackPixelForPixel) {
   SDL_FreeSurface(rgb);
 }
 
+// A window whose audio opens late (after the first frame), and a scene whose
+// looping music is asked to play before that.
+class LateAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fs::create_directories(art.path() / "sounds");
+    WriteSprite(art, "panel", 8, 8, 0xff00ff00);
+    paths.artDir = art.path();
+  }
+  void TearDown() override {
+    if (app) app->SetScene(nullptr);
+  }
+  fs::path MusicFile() const { return art.path() / "sounds" / "music.wav"; }
+  // The window, the deferred audio and the music playing; call once the music file is in place.
+  void Start() {
+    app = std::make_unique<sdl::App>(paths);
+    std::string error;
+    ASSERT_TRUE(app->OpenOffscreen(108, 192, error)) << error;
+    app->OpenAudioAfterFirstFrame();
+    SceneObject* o = scene.CreateObject("panel");
+    o->size = {400, 400};
+    o->AddComponent<Image>()->sprite = "panel";
+    SoundPlayer* music = o->AddComponent<SoundPlayer>();
+    music->clip = "music";
+    music->loop = true;
+    app->SetScene(&scene);
+    music->Play();
+  }
+  TempDir art;
+  sdl::AssetPaths paths;
+  std::unique_ptr<sdl::App> app;
+  Scene scene;  // goes before the window, as the game's does
+};
+
 // Audio opens in the frame after the first one presented, and the music that
 // began before is then loaded and played (here: its file is refused, which
 // the log shows).
-TEST(AssetFile, AudioOpensAfterTheFirstFrameAndPlaysTheMusicAlreadyPlaying) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  TempDir art;
-  fs::create_directories(art.path() / "sounds");
-  WriteSprite(art, "panel", 8, 8, 0xff00ff00);
-  fs::create_symlink("/dev/zero", art.path() / "sounds" / "music.wav");
-  sdl::AssetPaths paths;
-  paths.artDir = art.path();
+TEST_F(LateAudio, AudioOpensAfterTheFirstFrameAndPlaysTheMusicAlreadyPlaying) {
+  fs::create_symlink("/dev/zero", MusicFile());
   LogCapture log;
-  sdl::App app(paths);
-  std::string error;
-  ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
-  app.OpenAudioAfterFirstFrame();
-  Scene scene;
-  SceneObject* o = scene.CreateObject("panel");
-  o->size = {400, 400};
-  o->AddComponent<Image>()->sprite = "panel";
-  SoundPlayer* music = o->AddComponent<SoundPlayer>();
-  music->clip = "music";
-  music->loop = true;
-  app.SetScene(&scene);
-  music->Play();
-  const std::string file = (art.path() / "sounds" / "music.wav").string();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::string file = MusicFile().string();
   auto musicLines = [&] {
     size_t n = 0;
     for (const auto& l : log.Lines()) n += l.text.rfind(file + ":", 0) == 0;
     return n;
   };
-  ASSERT_TRUE(app.Frame(0));
-  EXPECT_EQ(app.PresentedFrames(), 1);
-  EXPECT_FALSE(app.AudioOpened()) << "audio opened before the first frame was shown";
+  ASSERT_TRUE(app->Frame(0));
+  EXPECT_EQ(app->PresentedFrames(), 1);
+  EXPECT_FALSE(app->AudioOpened()) << "audio opened before the first frame was shown";
   EXPECT_EQ(musicLines(), 0u);
-  app.Frame(1.0f / 60);
-  EXPECT_TRUE(app.AudioOpened());
+  app->Frame(1.0f / 60);
+  EXPECT_TRUE(app->AudioOpened());
   EXPECT_EQ(musicLines(), 1u) << "the music playing before audio opened was not played";
-  app.SetScene(nullptr);
 }
 
 // A window in the background before audio opened: the late device starts
 // silent, its music paused, and plays once the window is back.
-TEST(AssetFile, AudioOpenedLateWhileInTheBackgroundStartsPaused) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  TempDir art;
-  fs::create_directories(art.path() / "sounds");
-  WriteSprite(art, "panel", 8, 8, 0xff00ff00);
+TEST_F(LateAudio, AudioOpenedLateWhileInTheBackgroundStartsPaused) {
   {
     // Half a second of silence, 16-bit mono 22050 Hz.
     const uint32_t samples = 11025, bytes = samples * 2;
-    std::ofstream wav(art.path() / "sounds" / "music.wav", std::ios::binary);
+    std::ofstream wav(MusicFile(), std::ios::binary);
     auto u32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
     wav << "RIFF";
@@ -381,28 +394,13 @@ TEST(AssetFile, AudioOpenedLateWhileInTheBackgroundStartsPaused) {
     u32(bytes);
     for (uint32_t i = 0; i < samples; ++i) u16(0);
   }
-  sdl::AssetPaths paths;
-  paths.artDir = art.path();
-  sdl::App app(paths);
-  std::string error;
-  ASSERT_TRUE(app.OpenOffscreen(108, 192, error)) << error;
-  app.OpenAudioAfterFirstFrame();
-  Scene scene;
-  SceneObject* o = scene.CreateObject("panel");
-  o->size = {400, 400};
-  o->AddComponent<Image>()->sprite = "panel";
-  SoundPlayer* music = o->AddComponent<SoundPlayer>();
-  music->clip = "music";
-  music->loop = true;
-  app.SetScene(&scene);
-  music->Play();
-  app.SetAppPaused(true);
-  ASSERT_TRUE(app.Frame(0));
-  app.Frame(1.0f / 60);
-  ASSERT_TRUE(app.AudioOpened());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  app->SetAppPaused(true);
+  ASSERT_TRUE(app->Frame(0));
+  app->Frame(1.0f / 60);
+  ASSERT_TRUE(app->AudioOpened());
   if (!Mix_PlayingMusic()) GTEST_SKIP() << "no audio device here, not even the dummy one";
   EXPECT_EQ(Mix_PausedMusic(), 1) << "the music plays while the window is in the background";
-  app.SetAppPaused(false);
+  app->SetAppPaused(false);
   EXPECT_EQ(Mix_PausedMusic(), 0);
-  app.SetScene(nullptr);
 }

@@ -179,6 +179,21 @@ std::vector<uint32_t> Grab(Display* d, Window w, int width, int height) {
   return pixels;
 }
 
+// The left button goes down (ButtonPress) or up (ButtonRelease) at x, y.
+void SendButton(Display* d, Window w, int type, int x, int y) {
+  XEvent e{};
+  e.xbutton.type = type;
+  e.xbutton.display = d;
+  e.xbutton.window = w;
+  e.xbutton.root = DefaultRootWindow(d);
+  e.xbutton.x = x;
+  e.xbutton.y = y;
+  e.xbutton.button = Button1;
+  e.xbutton.same_screen = True;
+  e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+  XSendEvent(d, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+}
+
 void SendClick(Display* d, Window w, int x, int y) {
   // The pointer really moves there (the game sees the motion), then the
   // button goes down and up.
@@ -186,17 +201,7 @@ void SendClick(Display* d, Window w, int x, int y) {
   XFlush(d);
   std::this_thread::sleep_for(100ms);
   for (int type : {ButtonPress, ButtonRelease}) {
-    XEvent e{};
-    e.xbutton.type = type;
-    e.xbutton.display = d;
-    e.xbutton.window = w;
-    e.xbutton.root = DefaultRootWindow(d);
-    e.xbutton.x = x;
-    e.xbutton.y = y;
-    e.xbutton.button = Button1;
-    e.xbutton.same_screen = True;
-    e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-    XSendEvent(d, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    SendButton(d, w, type, x, y);
     XFlush(d);
     std::this_thread::sleep_for(50ms);
   }
@@ -511,19 +516,6 @@ TEST(MonkeyTest, TheRealWindowSurvivesRandomInput) {
   std::mt19937 random(seed);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   const KeySym keys[] = {XK_Left, XK_Right, XK_Up, XK_Down, XK_Return, XK_space, XK_Escape};
-  const auto button = [&](int type, int px, int py) {
-    XEvent e{};
-    e.xbutton.type = type;
-    e.xbutton.display = d;
-    e.xbutton.window = w;
-    e.xbutton.root = DefaultRootWindow(d);
-    e.xbutton.x = px;
-    e.xbutton.y = py;
-    e.xbutton.button = Button1;
-    e.xbutton.same_screen = True;
-    e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-    XSendEvent(d, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
-  };
   int width = 0, height = 0, actions = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
@@ -537,7 +529,7 @@ TEST(MonkeyTest, TheRealWindowSurvivesRandomInput) {
     } else if (action < 60) {  // a drag
       int px = pick(0, width - 1), py = pick(0, height - 1);
       XWarpPointer(d, None, w, 0, 0, 0, 0, px, py);
-      button(ButtonPress, px, py);
+      SendButton(d, w, ButtonPress, px, py);
       for (int k = 0; k < 6; ++k) {
         px = std::clamp(px + pick(-60, 60), 0, width - 1);
         py = std::clamp(py + pick(-90, 90), 0, height - 1);
@@ -545,7 +537,7 @@ TEST(MonkeyTest, TheRealWindowSurvivesRandomInput) {
         XFlush(d);
         std::this_thread::sleep_for(16ms);
       }
-      button(ButtonRelease, px, py);
+      SendButton(d, w, ButtonRelease, px, py);
     } else if (action < 85) {  // a key
       const KeyCode code = XKeysymToKeycode(d, keys[pick(0, 6)]);
       for (int type : {KeyPress, KeyRelease}) {
