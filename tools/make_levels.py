@@ -45,8 +45,14 @@ NO_TILE, BLOCK_TYPE = -1, 999
 LEVEL_COUNT = 200
 CHALLENGE_EVERY = 10   # every tenth level carries the challenge flag: a spike on purpose
 MARGIN = 1.04          # on top of the measured clock
-GOOD_MARGIN = 1.15     # on top of the good model's slowest measured play
+GOOD_MARGIN = 1.25     # on top of the good model's slowest measured play
+SHARE_MARGIN = 0.05    # the casual share is met with this much to spare on the calibration plays
+# No level asks a player for longer than this: a level whose casual plays
+# need more is made easier (EASE below), never given a longer clock.
+CLOCK_CEILING = 420      # seconds, an ordinary level
+CHALLENGE_CEILING = 540  # seconds, a challenge level
 BOMB_SHARE = 0.97
+THREE_GOOD_SHARE = 0.5  # three stars: a score at least this share of the good model's plays reach
 CLOCK_FLOOR_BASE, CLOCK_FLOOR_PER_PAIR = 15, 2.0  # seconds: never less, whatever the models do
 BOMB_FLOOR = 30        # seconds: a bomb is never due sooner, however near its twin
 GRAVITY_COUNT = 39
@@ -79,10 +85,30 @@ BOMBS_FROM = 15
 def target_share(level):
     """The share of its plays in which the casual model clears the level."""
     if level % CHALLENGE_EVERY == 0 and level > 20:
-        return 0.6
+        return 0.75
     if level <= 20:
         return 0.98
-    return 0.9 - 0.2 * (level - 21) / (LEVEL_COUNT - 21)
+    return 0.9 - 0.1 * (level - 21) / (LEVEL_COUNT - 21)
+
+
+def clock_ceiling(level):
+    return CHALLENGE_CEILING if level % CHALLENGE_EVERY == 0 else CLOCK_CEILING
+
+
+# Easing: levels whose casual plays needed a clock above the ceiling, with
+# the number of steps each was made easier (tools/curve_ease.json, written by
+# --ease from the measurements). A step takes 15 % off the board's tile count
+# and one picture kind; from the second step one bomb less; from the third the
+# level keeps no gravity rule (the rules that scatter the board are what
+# makes the slowest plays slow). A rule's own first level is never eased.
+EASE_TILES = 0.85
+
+
+def load_ease(path):
+    if not path or not os.path.exists(path):
+        return {}
+    with open(path, encoding="utf-8") as f:
+        return {int(k): int(v) for k, v in json.load(f).items()}
 
 
 def tile_count(iw, ih, shape):
@@ -94,8 +120,9 @@ def intro_levels():
     return {INTRO_FIRST + INTRO_EVERY * k: g for k, g in enumerate(GRAVITY_ORDER)}
 
 
-def curve_rows():
+def curve_rows(ease=None):
     """(interior columns, interior rows, shape, pictures, gravity, hammers, bombs) per level."""
+    ease = ease or {}
     intros = intro_levels()
     known = [0]
     rows = []
@@ -121,9 +148,11 @@ def curve_rows():
         # saw-tooth of ten levels (a smaller breather after each challenge);
         # the board is the one whose shape holds the nearest count.
         tooth = ((level - 1) % CHALLENGE_EVERY) / (CHALLENGE_EVERY - 1)
+        steps = ease.get(level, 0)
         target = (16 + 134 * min(1.0, ((level - 1) / 110) ** 0.8)) * (0.8 + 0.2 * tooth) * (1.15 if challenge else 1)
+        target *= EASE_TILES ** steps
         size = min(SIZES, key=lambda wh: (abs(tile_count(wh[0], wh[1], shape) - target), wh[0] * wh[1]))
-        pictures = int(round(4 + 14 * p ** 0.85)) + (2 if challenge else 0)
+        pictures = max(4, int(round(4 + 14 * p ** 0.85)) + (2 if challenge else 0) - steps)
         # Gravity: the newest rule on the two levels after its own, else the
         # known rules in turn; the first levels and every seventh none.
         if len(known) == 1 or level % 7 == 0:
@@ -139,6 +168,10 @@ def curve_rows():
         elif level > BOMBS_FROM:
             bombs = [0, 1, 0, 2, 1, 0, 1, 2][level % 8] + (1 if level > 120 and level % 2 else 0)
             bombs = min(3, bombs + (1 if challenge else 0))
+        if steps >= 2:
+            bombs = max(0, bombs - 1)
+        if steps >= 3:
+            g = 0
         rows.append((size[0], size[1], shape, pictures, g, hammers, bombs))
     return rows
 
@@ -273,14 +306,31 @@ def clears(play, clock, bombs):
     return len(reached) >= len(bombs) and all(t <= b for t, b in zip(reached, sorted(bombs)))
 
 
+def three_star_threshold(cs, gs):
+    """Three stars at the good model's play: of the scores that at least
+    THREE_GOOD_SHARE of its plays reach, the one that leaves the casual model
+    furthest behind (and of equals the highest)."""
+    best = None
+    for t in sorted(set(gs)):
+        good = sum(v >= t for v in gs) / len(gs)
+        if good < THREE_GOOD_SHARE:
+            break
+        casual = sum(v >= t for v in cs) / len(cs)
+        key = (good - casual, t)
+        if best is None or key >= best[0]:
+            best = (key, t)
+    return best[1] if best else quantile(gs, 0.5)
+
+
 def calibrate(level, pairs, bomb_count, measured):
-    """Clock, bomb clocks and star thresholds from the models' lifted plays."""
+    """Clock, bomb clocks and star thresholds from the models' lifted plays,
+    and the clock the plays needed before the ceiling (None when unmeasured)."""
     share = target_share(level)
     if measured is None:
-        clock = round_up(pairs * 6 + 20, 5)
-        bombs = [round_up(pairs * 4 * (1 + 0.15 * i) + 10, 5) for i in range(bomb_count)]
+        clock = min(clock_ceiling(level), round_up(pairs * 6 + 20, 5))
+        bombs = [min(clock, round_up(pairs * 4 * (1 + 0.15 * i) + 10, 5)) for i in range(bomb_count)]
         three = pairs * 4
-        return clock, bombs, (pairs * 2, pairs * 3, three), None
+        return clock, bombs, (pairs * 2, pairs * 3, three), None, None
     # A play that never cleared (it ran out of simulated time) counts against
     # the share, but no clock is made to wait for it.
     casual = measured["casual"]
@@ -294,20 +344,24 @@ def calibrate(level, pairs, bomb_count, measured):
                      else round_up(pairs * 4, 5))
     bombs = sorted(bombs)
     clock = round_up(max([CLOCK_FLOOR_BASE + CLOCK_FLOOR_PER_PAIR * pairs] + bombs), 5)
-    # The casual model in its share of plays, the good one in every play.
+    # The casual model in its share of plays (with SHARE_MARGIN to spare), the
+    # good one in every play.
+    goal = min(1.0, share + SHARE_MARGIN)
     finished = [p for p in casual if p["seconds"] < LIFTED_SECONDS]
     enough = max([p["seconds"] * MARGIN for p in finished] + [p["seconds"] * GOOD_MARGIN for p in good] + [0])
-    while ((sum(clears(p, clock / MARGIN, bombs) for p in casual) < share * len(casual)
+    while ((sum(clears(p, clock / MARGIN, bombs) for p in casual) < goal * len(casual)
             or not all(clears(p, clock / GOOD_MARGIN, bombs) for p in good)) and clock <= enough):
         clock += 5
+    need = clock
+    ceiling = clock_ceiling(level)
+    clock = min(clock, ceiling)
+    bombs = [min(b, clock) for b in bombs]
     cs = [p["score"] for p in casual]
-    gs = [p["score"] for p in good]
-    three = max(quantile(gs, 0.5), quantile(cs, 0.8) + 1)
-    if sum(v >= three for v in gs) < 0.4 * len(gs):  # the casual model scores as high: the good one decides
-        three = quantile(gs, 0.5)
+    gs = [p["score"] for p in good] or cs
+    three = three_star_threshold(cs, gs)
     two = min(quantile(cs, 0.5), three - 1)
     one = min(int(quantile(cs, 0.1) * 0.9), two - 1)
-    return clock, bombs, (one, two, three), share
+    return clock, bombs, (one, two, three), share, need
 
 
 def make_level(index, row, measured):
@@ -325,7 +379,7 @@ def make_level(index, row, measured):
            "bombs": bomb_count, "tiles": tiles, "blocks": blocks}
     if measured is not None and any(measured.get(k) != v for k, v in key.items()):
         measured = None  # measured on another board
-    clock, bomb_timer, (one, two, three), share = calibrate(index, pairs, bomb_count, measured)
+    clock, bomb_timer, (one, two, three), share, need = calibrate(index, pairs, bomb_count, measured)
 
     coin1 = 5 + index // 10
     level = {
@@ -351,7 +405,7 @@ def make_level(index, row, measured):
             for c in range(width) for r in range(height)
         ],
     }
-    return level, {"tiles": tiles, "pairs": pairs, "share": share, "measured": measured is not None}
+    return level, {"tiles": tiles, "pairs": pairs, "share": share, "measured": measured is not None, "need": need}
 
 
 def level_text(level):
@@ -381,42 +435,75 @@ def load_measured(path):
     return out
 
 
+def write_catalogue(out, rows, measured, report):
+    """Writes every level file and the index; returns the per-level stats."""
+    os.makedirs(out, exist_ok=True)
+    names, stats_all = [], []
+    for i, row in enumerate(rows, start=1):
+        level, stats = make_level(i, row, measured.get(i))
+        stats_all.append(stats)
+        name = f"level_{i:03d}.json"
+        names.append(name)
+        with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
+            f.write(level_text(level))
+        if report:
+            share = f"{stats['share']:.2f}" if stats["share"] is not None else "  - "
+            print(f"{i:3d} {level['width']:2d}x{level['height']:<2d} {row[2]:9s} pics {row[3]:2d} grav {row[4]:2d} "
+                  f"tiles {stats['tiles']:3d} hammers {row[5]} bombs {level['bombTimer']} clock {level['time']:4d} "
+                  f"target {share} stars {level['scoreFor1Star']}/{level['scoreFor2Star']}/{level['scoreFor3Star']}"
+                  f"{'' if stats['measured'] else '  (not measured)'}")
+    with open(os.path.join(out, "index.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("[\n" + ",\n".join(f'  "{n}"' for n in names) + "\n]\n")
+    return stats_all
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "levels"))
     parser.add_argument("--measured", default=os.path.join(here, "curve_measured.json"),
                         help="the models' lifted plays (pathpair-tool curve --lifted --json)")
+    parser.add_argument("--ease-file", default=os.path.join(here, "curve_ease.json"),
+                        help="the levels made easier and by how many steps")
+    parser.add_argument("--ease", action="store_true",
+                        help="make every measured level whose plays need a clock above the ceiling easier "
+                             "(writes --ease-file), then write the levels")
     parser.add_argument("--report", action="store_true", help="print the curve: size, tiles, clocks, stars")
     args = parser.parse_args()
 
-    rows = curve_rows()
+    ease = load_ease(args.ease_file)
+    rows = curve_rows(ease)
     missing = sorted(set(range(GRAVITY_COUNT)) - {row[4] for row in rows})
     if missing:
         sys.exit(f"gravity values without a level: {missing}")
     measured = load_measured(args.measured)
 
-    os.makedirs(args.out, exist_ok=True)
-    names, unmeasured = [], []
-    for i, row in enumerate(rows, start=1):
-        level, stats = make_level(i, row, measured.get(i))
-        if not stats["measured"]:
-            unmeasured.append(i)
-        name = f"level_{i:03d}.json"
-        names.append(name)
-        with open(os.path.join(args.out, name), "w", encoding="utf-8", newline="\n") as f:
-            f.write(level_text(level))
-        if args.report:
-            share = f"{stats['share']:.2f}" if stats["share"] is not None else "  - "
-            print(f"{i:3d} {level['width']:2d}x{level['height']:<2d} {row[2]:9s} pics {row[3]:2d} grav {row[4]:2d} "
-                  f"tiles {stats['tiles']:3d} hammers {row[5]} bombs {level['bombTimer']} clock {level['time']:4d} "
-                  f"target {share} stars {level['scoreFor1Star']}/{level['scoreFor2Star']}/{level['scoreFor3Star']}"
-                  f"{'' if stats['measured'] else '  (not measured)'}")
-    with open(os.path.join(args.out, "index.json"), "w", encoding="utf-8", newline="\n") as f:
-        f.write("[\n" + ",\n".join(f'  "{n}"' for n in names) + "\n]\n")
+    stats = write_catalogue(args.out, rows, measured, report=args.report and not args.ease)
+    over = [(i, s["need"]) for i, s in enumerate(stats, start=1)
+            if s["need"] is not None and s["need"] > clock_ceiling(i)]
+    if args.ease:
+        intros = intro_levels()
+        eased = []
+        for level, need in over:
+            if level in intros:
+                continue
+            # One step a round: measure again and ease again while needed, so
+            # no level is made easier than it has to be.
+            ease[level] = ease.get(level, 0) + 1
+            eased.append(level)
+        with open(args.ease_file, "w", encoding="utf-8", newline="\n") as f:
+            f.write("{\n" + ",\n".join(f'  "{k}": {v}' for k, v in sorted(ease.items())) + "\n}\n")
+        rows = curve_rows(ease)
+        stats = write_catalogue(args.out, rows, measured, report=args.report)
+        print(f"eased {len(eased)} levels: LEVELS=\"{' '.join(map(str, eased))}\" scripts/measure_curve.sh ...")
+        over = []
+    for level, need in over:
+        print(f"level {level}: its plays need {need} s, above the ceiling of {clock_ceiling(level)} s: "
+              "make it easier (--ease)", file=sys.stderr)
+    unmeasured = [i for i, s in enumerate(stats, start=1) if not s["measured"]]
     if unmeasured:
-        print(f"{len(unmeasured)} levels have provisional clocks (not measured): run scripts/measure_curve.sh, "
-              "then this again", file=sys.stderr)
+        print(f"{len(unmeasured)} levels have provisional clocks (not measured): "
+              f"LEVELS=\"{' '.join(map(str, unmeasured))}\" scripts/measure_curve.sh, then this again", file=sys.stderr)
 
 
 if __name__ == "__main__":
