@@ -364,7 +364,67 @@ def calibrate(level, pairs, bomb_count, measured):
     return clock, bombs, (one, two, three), share, need
 
 
-def make_level(index, row, measured):
+# ---------------------------------------------------------------- pictures
+# The first levels deal the first `difficult` pictures of the table (its
+# order mixes the themes), as every level did before themes. From
+# THEMES_FROM on, a level names the themes it deals from (pictureThemes):
+# each chapter of 20 levels leads with one theme, the smaller themes first
+# (the early chapters deal fewer kinds) so that every theme is dealt whole
+# somewhere, and each level adds a partner theme in turn, more when the two
+# hold fewer pictures than it deals. Themes holding two twins (twinGroups:
+# pictures that differ only by colour) are never named together.
+THEMES_FROM = 61
+CHAPTER = 20
+CHAPTER_LEADS = ["Party", "Animals", "Sea and sky", "Kitchen", "Orchard", "Garden", "Party"]
+
+
+def load_pictures(path):
+    """(theme name -> tile values in table order, in the table's order; twin groups as tile values)."""
+    with open(path, encoding="utf-8") as f:
+        table = json.load(f)
+    names = [e["Name"] for e in table["listRenderData"]]
+    themes = {}
+    for i, e in enumerate(table["listRenderData"]):
+        themes.setdefault(e.get("Theme"), []).append(i)
+    themes.pop(None, None)
+    twins = [[names.index(n) for n in g] for g in table.get("twinGroups", [])]
+    return themes, twins
+
+
+def dealt_pictures(themes, named, difficult):
+    out = []
+    for t in named:
+        out += [v for v in themes[t] if v not in out]
+    return out[:difficult]
+
+
+def has_twins(pictures, twins):
+    return any(sum(v in pictures for v in g) >= 2 for g in twins)
+
+
+def picture_themes(level, difficult, themes, twins):
+    """The themes a level names (empty: the start of the table)."""
+    if level < THEMES_FROM:
+        return []
+    chapter = (level - THEMES_FROM) // CHAPTER
+    lead = CHAPTER_LEADS[min(chapter, len(CHAPTER_LEADS) - 1)]
+    others = [t for t in themes if t != lead]
+    named = [lead]
+    k = level
+    while len(dealt_pictures(themes, named, 10 ** 6)) < difficult:
+        fits = [t for t in others if t not in named and not has_twins(sum((themes[n] for n in named + [t]), []), twins)]
+        if not fits:
+            raise ValueError(f"level {level}: no theme to add to {named} without twins")
+        named.append(fits[k % len(fits)])
+        k //= len(fits)
+    if len(named) == 1:
+        # A partner for variety even where the lead alone holds enough.
+        fits = [t for t in others if not has_twins(themes[lead] + themes[t], twins)]
+        named.append(fits[level % len(fits)])
+    return named
+
+
+def make_level(index, row, measured, themes_named):
     iw, ih, shape, pictures, gravity, hammers, bomb_count = row
     width, height = iw + 2, ih + 2
     kinds = build_kinds(iw, ih, shape)
@@ -398,6 +458,7 @@ def make_level(index, row, measured):
         "isChallenge": index % CHALLENGE_EVERY == 0,
         "width": width,
         "height": height,
+        **({"pictureThemes": themes_named} if themes_named else {}),
         "serializableNodes": [
             {"row": r, "col": c,
              "type": BLOCK_TYPE if kinds[c][r] == BLOCK else (0 if kinds[c][r] == NORMAL else NO_TILE),
@@ -435,12 +496,19 @@ def load_measured(path):
     return out
 
 
-def write_catalogue(out, rows, measured, report):
+def write_catalogue(out, rows, measured, report, pictures):
     """Writes every level file and the index; returns the per-level stats."""
     os.makedirs(out, exist_ok=True)
     names, stats_all = [], []
+    themes, twins = pictures
+    shown = set()
     for i, row in enumerate(rows, start=1):
-        level, stats = make_level(i, row, measured.get(i))
+        named = picture_themes(i, row[3], themes, twins)
+        dealt = dealt_pictures(themes, named, row[3]) if named else list(range(row[3]))
+        if len(dealt) < row[3] or has_twins(dealt, twins):
+            raise ValueError(f"level {i}: its themes {named} deal {dealt}")
+        shown.update(dealt)
+        level, stats = make_level(i, row, measured.get(i), named)
         stats_all.append(stats)
         name = f"level_{i:03d}.json"
         names.append(name)
@@ -454,6 +522,9 @@ def write_catalogue(out, rows, measured, report):
                   f"{'' if stats['measured'] else '  (not measured)'}")
     with open(os.path.join(out, "index.json"), "w", encoding="utf-8", newline="\n") as f:
         f.write("[\n" + ",\n".join(f'  "{n}"' for n in names) + "\n]\n")
+    unseen = sorted(set(v for vs in themes.values() for v in vs) - shown)
+    if unseen:
+        print(f"pictures no level deals: {unseen}", file=sys.stderr)
     return stats_all
 
 
@@ -468,8 +539,11 @@ def main():
     parser.add_argument("--ease", action="store_true",
                         help="make every measured level whose plays need a clock above the ceiling easier "
                              "(writes --ease-file), then write the levels")
+    parser.add_argument("--pictures", default=os.path.join(here, "..", "assets", "pictures.json"),
+                        help="the picture table, for its themes and twins")
     parser.add_argument("--report", action="store_true", help="print the curve: size, tiles, clocks, stars")
     args = parser.parse_args()
+    pictures = load_pictures(args.pictures)
 
     ease = load_ease(args.ease_file)
     rows = curve_rows(ease)
@@ -478,7 +552,7 @@ def main():
         sys.exit(f"gravity values without a level: {missing}")
     measured = load_measured(args.measured)
 
-    stats = write_catalogue(args.out, rows, measured, report=args.report and not args.ease)
+    stats = write_catalogue(args.out, rows, measured, report=args.report and not args.ease, pictures=pictures)
     over = [(i, s["need"]) for i, s in enumerate(stats, start=1)
             if s["need"] is not None and s["need"] > clock_ceiling(i)]
     if args.ease:
@@ -494,7 +568,7 @@ def main():
         with open(args.ease_file, "w", encoding="utf-8", newline="\n") as f:
             f.write("{\n" + ",\n".join(f'  "{k}": {v}' for k, v in sorted(ease.items())) + "\n}\n")
         rows = curve_rows(ease)
-        stats = write_catalogue(args.out, rows, measured, report=args.report)
+        stats = write_catalogue(args.out, rows, measured, report=args.report, pictures=pictures)
         print(f"eased {len(eased)} levels: LEVELS=\"{' '.join(map(str, eased))}\" scripts/measure_curve.sh ...")
         over = []
     for level, need in over:

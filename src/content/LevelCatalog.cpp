@@ -6,6 +6,7 @@
 #include <set>
 
 #include "content/HeadlessBoard.h"
+#include "content/PictureTable.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ std::string TypeName(const Json& j) {
 }
 
 
-enum class Kind { Int, Bool, IntList, Cells };
+enum class Kind { Int, Bool, IntList, StringList, Cells };
 
 void CheckMember(const std::string& field, const Json& v, Kind kind, std::vector<std::string>& faults) {
   auto wrong = [&](const std::string& f, const char* want, const Json& got) {
@@ -45,6 +46,14 @@ void CheckMember(const std::string& field, const Json& v, Kind kind, std::vector
       }
       for (size_t i = 0; i < v.size(); ++i)
         if (!IsInt(v[i])) wrong(field + "[" + std::to_string(i) + "]", "a whole number", v[i]);
+      break;
+    case Kind::StringList:
+      if (!v.is_array()) {
+        wrong(field, "a list of names", v);
+        break;
+      }
+      for (size_t i = 0; i < v.size() && i <= kMaxPictureThemes; ++i)
+        if (!v[i].is_string()) wrong(field + "[" + std::to_string(i) + "]", "a name", v[i]);
       break;
     case Kind::Cells: {
       if (v.is_null()) break;  // reported as missing by ValidateLevel
@@ -77,7 +86,8 @@ void CheckLevelJson(const Json& j, std::vector<std::string>& faults) {
       {"coin1Star", Kind::Int},      {"coin2Star", Kind::Int},     {"coin3Star", Kind::Int},
       {"BonusCoinForSpecificLevel", Kind::Int},                    {"bombTimer", Kind::IntList},
       {"numberHammer", Kind::Int},   {"isChallenge", Kind::Bool},  {"width", Kind::Int},
-      {"height", Kind::Int},         {"serializableNodes", Kind::Cells}};
+      {"height", Kind::Int},         {"serializableNodes", Kind::Cells},
+      {"pictureThemes", Kind::StringList}};
   for (const auto& [name, kind] : members)
     if (auto it = j.find(name); it != j.end()) CheckMember(name, *it, kind, faults);
   for (const auto& [key, value] : j.items()) {
@@ -147,6 +157,12 @@ std::vector<std::string> ValidateLevel(const EditableData& d) {
       faults.push_back("bombTimer[" + std::to_string(i) + "]: " + std::to_string(d.bombTimer[i]) +
                        " seconds is longer than a day");
   if (d.numberHammer < 0) faults.push_back("numberHammer: must not be negative, is " + std::to_string(d.numberHammer));
+  if (d.pictureThemes.size() > kMaxPictureThemes)
+    faults.push_back("pictureThemes: more than " + std::to_string(kMaxPictureThemes) + " themes");
+  for (size_t i = 0; i < d.pictureThemes.size() && i < kMaxPictureThemes; ++i)
+    if (d.pictureThemes[i].empty() || d.pictureThemes[i].size() > kMaxThemeNameBytes)
+      faults.push_back("pictureThemes[" + std::to_string(i) + "]: a theme name of 1 to " +
+                       std::to_string(kMaxThemeNameBytes) + " bytes");
   // The pictures are drawn below `difficult`; they must stay below the block value.
   if (d.difficult > kBlockType)
     faults.push_back("difficult: " + std::to_string(d.difficult) + " is above " + std::to_string(kBlockType));
@@ -303,7 +319,7 @@ std::vector<std::shared_ptr<EditableData>> LoadLevelFiles(const std::string& ind
   return levels;
 }
 
-std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles) {
+std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles, const NodeRender* pictures) {
   std::vector<std::string> out;
   std::error_code ec;
   std::string file = path;
@@ -314,7 +330,8 @@ std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles
   const bool isIndex = ReadJsonFile(file, unused).is_array();
   if (!isIndex) {
     std::vector<std::string> faults;
-    ReadLevelFile(file, faults);
+    if (auto level = ReadLevelFile(file, faults); level && pictures)
+      for (auto& f : CheckLevelPictures(*pictures, *level)) faults.push_back(std::move(f));
     ++levelFiles;
     Prefix(file, faults, out);
     return out;
@@ -327,7 +344,8 @@ std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles
     if (name.empty()) continue;  // an unusable entry, named above
     const std::string levelPath = LevelPathInIndex(file, name);
     std::vector<std::string> levelFaults;
-    ReadLevelFile(levelPath, levelFaults);
+    if (auto level = ReadLevelFile(levelPath, levelFaults); level && pictures)
+      for (auto& f : CheckLevelPictures(*pictures, *level)) levelFaults.push_back(std::move(f));
     ++levelFiles;
     Prefix(levelPath, levelFaults, out);
   }

@@ -10,6 +10,7 @@
 
 #include "engine/Json.h"
 #include "game/board/LevelData.h"
+#include "game/board/SpriteManager.h"
 
 // $PATHPAIR_ASSETS when set and not empty, else the build's asset directory.
 std::string AssetDir();
@@ -49,5 +50,7 @@ std::string LevelPathInIndex(const std::string& indexPath, const std::string& na
 
 // Every fault of a level file, an index (with every level it lists), or a
 // directory holding an index.json, as lines "FILE: field: what is wrong".
-// `levelFiles` counts the level files looked at.
-std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles);
+// `levelFiles` counts the level files looked at. With `pictures`, each level
+// is also checked against that picture table (CheckLevelPictures).
+std::vector<std::string> CheckLevelPath(const std::string& path, int& levelFiles,
+                                        const NodeRender* pictures = nullptr);

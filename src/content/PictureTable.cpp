@@ -122,7 +122,8 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
       continue;
     }
     for (const auto& [key, value] : e.items())
-      if (key != "Name" && key != "listSprite") faults.push_back(at + "." + Printable(key) + ": not a picture field");
+      if (key != "Name" && key != "listSprite" && key != "Theme")
+        faults.push_back(at + "." + Printable(key) + ": not a picture field");
     const auto name = e.find("Name");
     if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
       faults.push_back(at + ".Name: must be a non-empty string");
@@ -146,7 +147,26 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
           faults.push_back(at + ".listSprite[" + std::to_string(k) + "]: " + why);
       }
     }
-    table.listRenderData.push_back(faults.size() == before ? d : Placeholder(i));
+    std::string theme;
+    if (const auto t = e.find("Theme"); t != e.end()) {
+      if (!t->is_string() || t->get_ref<const std::string&>().empty())
+        faults.push_back(at + ".Theme: must be a non-empty string");
+      else if (t->get_ref<const std::string&>().size() > kMaxPictureNameBytes)
+        faults.push_back(at + ".Theme: longer than " + std::to_string(kMaxPictureNameBytes) + " bytes");
+      else if (!ValidUtf8(t->get_ref<const std::string&>()))
+        faults.push_back(at + ".Theme: not UTF-8 text");
+      else
+        theme = t->get<std::string>();
+    }
+    const bool sound = faults.size() == before;
+    table.listRenderData.push_back(sound ? d : Placeholder(i));
+    // Only a sound picture joins its theme: a placeholder is never dealt by name.
+    if (sound && !theme.empty()) {
+      auto it = std::find_if(table.themes.begin(), table.themes.end(),
+                             [&](const PictureTheme& pt) { return pt.name == theme; });
+      if (it == table.themes.end()) it = table.themes.insert(table.themes.end(), PictureTheme{theme, {}});
+      it->values.push_back(static_cast<int>(i));
+    }
   }
   ReadTwinGroups(j, table, faults);
   return table;
@@ -157,6 +177,40 @@ NodeRender LoadPictureTable(const std::string& path) {
   NodeRender table = ReadPictureTable(path, faults);
   for (const auto& f : faults) Log::Error(Printable(path) + ": " + f);
   return table;
+}
+
+std::vector<std::string> CheckLevelPictures(const NodeRender& table, const EditableData& level) {
+  std::vector<std::string> faults;
+  const int difficult = level.difficult <= 0 ? kDefaultDifficult : level.difficult;
+  std::vector<int> dealt;
+  if (level.pictureThemes.empty()) {
+    for (int v = 0; v < difficult; ++v) dealt.push_back(v);
+  } else {
+    std::vector<std::string> unknown;
+    dealt = ThemePictures(table, level.pictureThemes, &unknown);
+    for (const auto& name : unknown)
+      faults.push_back("pictureThemes: '" + Printable(name) + "' is no theme of the picture table");
+    if (dealt.size() < static_cast<size_t>(difficult))
+      faults.push_back("pictureThemes: " + std::to_string(dealt.size()) + " pictures in its themes, but it deals " +
+                       std::to_string(difficult));
+    if (!faults.empty()) return faults;
+    dealt.resize(static_cast<size_t>(difficult));
+  }
+  const auto& pictures = table.listRenderData;
+  for (int v : dealt)
+    if (v >= static_cast<int>(pictures.size()) || pictures[static_cast<size_t>(v)].NormalSprite().empty()) {
+      faults.push_back("difficult: it deals picture " + std::to_string(v) + ", which the picture table lacks");
+      return faults;
+    }
+  for (const auto& group : table.twinGroups) {
+    std::vector<std::string> both;
+    for (int v : group)
+      if (std::find(dealt.begin(), dealt.end(), v) != dealt.end()) both.push_back(pictures[static_cast<size_t>(v)].Name);
+    if (both.size() >= 2)
+      faults.push_back("pictureThemes: it deals '" + both[0] + "' and '" + both[1] +
+                       "', which differ only by colour or skin tone, on one board");
+  }
+  return faults;
 }
 
 std::vector<std::string> CheckPictureTable(const std::string& path, int needed) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/EmojiId.h"
+#include "game/board/LevelData.h"
 #include "game/board/SpriteManager.h"
 
 // Bounds on the file: anything larger is not a picture table.
@@ -30,6 +31,11 @@ NodeRender ReadPictureTable(const std::string& path, std::vector<std::string>& f
 
 // ReadPictureTable with each fault as one error log line naming the file.
 NodeRender LoadPictureTable(const std::string& path);
+
+// Faults of the pictures one level deals from `table`, as "field: what is
+// wrong": themes the table lacks or too few pictures in them, a picture the
+// table lacks, two twins (twinGroups) among the pictures dealt.
+std::vector<std::string> CheckLevelPictures(const NodeRender& table, const EditableData& level);
 
 // Faults of the table file as "FILE: field: what is wrong"; also a fault when
 // it holds fewer than `needed` usable pictures (the most any level deals).

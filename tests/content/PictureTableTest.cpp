@@ -180,3 +180,89 @@ TEST(PictureTableTest, TwinsADealWouldPutOnOneBoardAreAFault) {
     EXPECT_EQ(CheckPictureTable(path, c.needed), expected) << c.what;
   }
 }
+
+// Themes: each picture may name one; the table keeps them in the order of
+// their first picture, each with its pictures in table order.
+TEST(PictureTableTest, ThemesAreReadInTableOrderAndBadOnesAreFaults) {
+  TempDir dir;
+  const std::string path = dir.Write("pictures.json", R"({"listRenderData": [
+    {"Name": "Apple", "listSprite": ["emoji:1F34E"], "Theme": "Fruit"},
+    {"Name": "Fish", "listSprite": ["emoji:1F41F"], "Theme": "Sea"},
+    {"Name": "Pear", "listSprite": ["emoji:1F350"], "Theme": "Fruit"},
+    {"Name": "Bell", "listSprite": ["emoji:1F514"]},
+    {"Name": "Crab", "listSprite": ["emoji:1F980"], "Theme": 3},
+    {"Name": "Shell", "listSprite": ["emoji:1F41A"], "Theme": ""},
+    {"Name": "Whale", "listSprite": ["emoji:1F433"], "Theme": "0123456789012345678901234567890123456789X"},
+    {"Name": "Kiwi", "listSprite": ["emoji:1F95D"], "Theme": "Fruit"}
+  ]})");
+  std::vector<std::string> faults;
+  const NodeRender table = ReadPictureTable(path, faults);
+  EXPECT_EQ(faults, (std::vector<std::string>{"listRenderData[4].Theme: must be a non-empty string",
+                                              "listRenderData[5].Theme: must be a non-empty string",
+                                              "listRenderData[6].Theme: longer than 40 bytes"}));
+  ASSERT_EQ(table.themes.size(), 2u);
+  EXPECT_EQ(table.themes[0].name, "Fruit");
+  EXPECT_EQ(table.themes[0].values, (std::vector<int>{0, 2, 7}));
+  EXPECT_EQ(table.themes[1].name, "Sea");
+  EXPECT_EQ(table.themes[1].values, (std::vector<int>{1}));
+  EXPECT_EQ(table.listRenderData[4].Name, "Picture 4") << "a bad entry keeps its place as a blank";
+}
+
+// What one level deals, checked against the table: its themes exist and hold
+// enough pictures, and no two twins are among the pictures it deals.
+TEST(PictureTableTest, ALevelsPicturesAreCheckedAgainstTheTable) {
+  NodeRender table;
+  for (const char* name : {"Apple", "Fish", "Pear", "Green Apple", "Crab", "Clover"})
+    table.listRenderData.push_back({name, {"emoji:1F34E"}});
+  table.themes = {{"Fruit", {0, 2}}, {"Sea", {1, 4}}, {"Green", {3, 5}}};
+  table.twinGroups = {{0, 3}};
+  const struct {
+    const char* what;
+    std::vector<std::string> themes;
+    int difficult;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"the start of the table", {}, 3, {}},
+      {"the start of the table, up to a twin", {}, 4,
+       {"pictureThemes: it deals 'Apple' and 'Green Apple', which differ only by colour or skin tone, on one board"}},
+      {"0 means five", {}, 0, {"pictureThemes: it deals 'Apple' and 'Green Apple', which differ only by colour or skin "
+                                "tone, on one board"}},
+      {"more than the table holds", {}, 7, {"difficult: it deals picture 6, which the picture table lacks"}},
+      {"two themes without twins", {"Sea", "Green"}, 4, {}},
+      {"twins in two themes", {"Fruit", "Green"}, 3,
+       {"pictureThemes: it deals 'Apple' and 'Green Apple', which differ only by colour or skin tone, on one board"}},
+      {"the twin is past the pictures dealt", {"Fruit", "Green"}, 2, {}},
+      {"too few pictures in its themes", {"Sea"}, 3, {"pictureThemes: 2 pictures in its themes, but it deals 3"}},
+      {"an unknown theme", {"Sea", "Moon"}, 2, {"pictureThemes: 'Moon' is no theme of the picture table"}},
+  };
+  for (const auto& c : cases) {
+    EditableData level;
+    level.difficult = c.difficult;
+    level.pictureThemes = c.themes;
+    EXPECT_EQ(CheckLevelPictures(table, level), c.faults) << c.what;
+  }
+}
+
+// Every shipped level deals pictures the table holds, never two twins, and
+// every picture of the table is dealt by some level. The levels a stored
+// board of the 45-level catalogue may belong to deal from the start of the
+// table, as they did.
+TEST(PictureTableTest, EveryShippedLevelDealsSoundPicturesAndEveryPictureIsDealt) {
+  std::vector<std::string> faults;
+  const NodeRender table = ReadPictureTable(DefaultPictureTablePath(), faults);
+  ASSERT_EQ(faults, std::vector<std::string>{});
+  EXPECT_GE(table.themes.size(), 5u);
+  const auto catalogue = LoadLevelCatalog(DefaultLevelIndexPath());
+  ASSERT_EQ(catalogue.size(), 200u);
+  std::set<int> dealt;
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    ASSERT_TRUE(catalogue[i]);
+    const EditableData& level = *catalogue[i];
+    EXPECT_EQ(CheckLevelPictures(table, level), std::vector<std::string>{}) << "level " << i + 1;
+    if (i < 45) {
+      EXPECT_TRUE(level.pictureThemes.empty()) << "level " << i + 1;
+    }
+    for (int v : DealtPictures(table, level.pictureThemes, level.difficult)) dealt.insert(v);
+  }
+  EXPECT_EQ(dealt.size(), table.listRenderData.size());
+}

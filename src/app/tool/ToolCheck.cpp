@@ -42,14 +42,17 @@ std::vector<std::string> CheckEconomyPaths(std::vector<std::string>& paths, bool
   return lines;
 }
 
-// The most pictures any level of the game's catalogue deals (its `difficult`).
+// The most pictures a level of the game's catalogue deals from the start of
+// the table (its `difficult`, a level without picture themes; the themed
+// ones are checked level by level).
 int MostPicturesDealt() {
   std::vector<std::string> names, faults;
   int most = 0;
   const std::string index = DefaultLevelIndexPath();
   if (!ReadLevelIndex(index, names, faults)) return most;
   for (const auto& n : names)
-    if (auto level = ReadLevelFile(LevelPathInIndex(index, n), faults)) most = std::max(most, level->difficult);
+    if (auto level = ReadLevelFile(LevelPathInIndex(index, n), faults); level && level->pictureThemes.empty())
+      most = std::max(most, level->difficult);
   return most;
 }
 
@@ -140,10 +143,14 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::vector<std::string> sceneFaults = defaults ? CheckAuthoredScene() : std::vector<std::string>{};
   const std::vector<std::string> clockFaults = clockSeeds > 0 ? CheckClocks(clockSeeds) : std::vector<std::string>{};
 
+  // Each level's pictures are checked against the game's table (its own
+  // faults are reported with the table).
+  std::vector<std::string> tableFaults;
+  const NodeRender pictures = ReadPictureTable(DefaultPictureTablePath(), tableFaults);
   int files = 0;
   size_t faults = 0;
   for (const auto& p : paths)
-    for (const auto& line : CheckLevelPath(p, files)) {
+    for (const auto& line : CheckLevelPath(p, files, &pictures)) {
       out << line << "\n";
       ++faults;
     }
@@ -190,8 +197,11 @@ const ToolRegistrar kCheck{
      "a level past the catalogue).\n\n"
      "Picture tables (named pictures.json; without a PATH the game's) are checked too:\n"
      "each picture has a name (at most 40 bytes, none twice) and 1 or 2 sprite ids\n"
-     "(emoji:HEX[-HEX...] or a sprite name), and the table has as many pictures as\n"
-     "the catalogue's levels deal.\n\n"
+     "(emoji:HEX[-HEX...] or a sprite name) and at most one theme name, and the table\n"
+     "has as many pictures as the catalogue's levels deal. Every level is checked\n"
+     "against the game's table: the themes it names (pictureThemes) exist and hold\n"
+     "at least its `difficult` pictures, and no two pictures of a twin group\n"
+     "(twinGroups) are among the pictures it deals.\n\n"
      "Without a PATH the game's scene is built as the game builds it and checked too:\n"
      "every reference of a screen or component that is left unset (and not optional),\n"
      "and every text that does not fit its box at its font size (measured with the\n"

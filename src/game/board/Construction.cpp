@@ -10,12 +10,12 @@
 #include "game/board/CooldownTimer.h"
 #include "game/board/GameGridManager.h"
 #include "game/board/Node.h"
+#include "game/board/SpriteManager.h"
 #include "game/flow/SavedRecords.h"
 #include "game/ui/GamePlayUI.h"
 
 namespace {
 // Pictures a new board draws from when its level names no number.
-constexpr int kDefaultDifficult = 5;
 
 bool Contains(const std::vector<Node*>& list, const Node* n) {
   return std::find(list.begin(), list.end(), n) != list.end();
@@ -117,11 +117,25 @@ void GameGridManager::SetTypeForNewMap() {
   const int normalCount = mapData.GetActiveNode();
   if (mapData.difficult <= 0) mapData.difficult = kDefaultDifficult;
 
+  // The level's pictures: the first `difficult` of its themes, or the first
+  // `difficult` of the table. Each pair draws uniformly among them.
+  static const NodeRender kNoTable;
+  static const std::vector<std::string> kNoThemes;
+  const NodeRender& table = SpriteManager::instance ? SpriteManager::instance->nodeRender : kNoTable;
+  const std::vector<std::string>& themes = mapData.Editable() ? mapData.Editable()->pictureThemes : kNoThemes;
+  const std::vector<int> pictures = DealtPictures(table, themes, mapData.difficult);
+  if (!themes.empty()) {
+    std::vector<std::string> unknown;
+    if (ThemePictures(table, themes, &unknown).size() < static_cast<size_t>(mapData.difficult) || !unknown.empty())
+      Log::Warning("Level " + std::to_string(mapData.levelID) + ": its picture themes are unknown or hold fewer than " +
+                   std::to_string(mapData.difficult) + " pictures; it deals the first pictures of the table");
+  }
+
   std::vector<int> bag;
   if (normalCount >= 2) {
     bag.reserve(static_cast<size_t>(normalCount));
     for (int i = 0; i < normalCount / 2; ++i) {
-      const int v = Random::Range(0, mapData.difficult);
+      const int v = pictures[static_cast<size_t>(Random::Range(0, mapData.difficult))];
       bag.push_back(v);
       bag.push_back(v);
     }

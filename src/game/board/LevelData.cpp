@@ -105,8 +105,9 @@ void to_json(Json& j, const EditableData& d) {
            {"numberHammer", d.numberHammer},
            {"isChallenge", d.isChallenge},
            {"width", d.width},
-           {"height", d.height},
-           {"serializableNodes", d.serializableNodes ? Json(*d.serializableNodes) : Json(nullptr)}};
+           {"height", d.height}};
+  if (!d.pictureThemes.empty()) j["pictureThemes"] = d.pictureThemes;  // only where a level names themes
+  j["serializableNodes"] = d.serializableNodes ? Json(*d.serializableNodes) : Json(nullptr);
 }
 
 void from_json(const Json& j, EditableData& d) {
@@ -128,6 +129,7 @@ void from_json(const Json& j, EditableData& d) {
   JsonRead(j, "isChallenge", d.isChallenge);
   JsonRead(j, "width", d.width);
   JsonRead(j, "height", d.height);
+  JsonRead(j, "pictureThemes", d.pictureThemes);
   auto it = j.find("serializableNodes");
   if (it != j.end() && !it->is_null()) {
     d.serializableNodes = std::make_shared<std::vector<SaveableNode>>();

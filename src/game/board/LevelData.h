@@ -3,6 +3,7 @@
 // kinds, the gravity rules, and the per-play record (LevelData).
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Json.h"
@@ -62,6 +63,9 @@ constexpr int kBlockType = 999;
 constexpr int kMaxClockSeconds = 24 * 60 * 60;  // a clock longer than a day
 constexpr int kMaxScore = 1'000'000'000;
 constexpr int kMaxCoinReward = 1'000'000;  // coins one level pays for one of its rewards
+constexpr int kDefaultDifficult = 5;       // the pictures a level of `difficult` 0 or less deals
+constexpr size_t kMaxPictureThemes = 8;    // themes one level may name
+constexpr size_t kMaxThemeNameBytes = 40;
 
 struct SaveableNode {
   int row = 0;
@@ -96,6 +100,9 @@ struct EditableData {
   int width = 8;
   int height = 8;
   std::shared_ptr<std::vector<SaveableNode>> serializableNodes;  // none until authored
+  // Optional: the picture table's themes a new board deals from (the first
+  // `difficult` of their pictures); empty deals pictures 0 .. difficult - 1.
+  std::vector<std::string> pictureThemes;
 
   int LevelID() const { return levelID; }
   void LevelID(int id) { levelID = id; }

@@ -14,8 +14,17 @@ struct NodeRenderData {
   const std::string& SelectedSprite() const { return listSprite.at(1); }
 };
 
+// A theme of the table: its pictures' tile values, in table order.
+struct PictureTheme {
+  std::string name;
+  std::vector<int> values;
+};
+
 struct NodeRender {
   std::vector<NodeRenderData> listRenderData;
+  // The themes, in the order of their first picture; not part of the
+  // record's JSON either.
+  std::vector<PictureTheme> themes;
   // Tile values of pictures that differ only by colour or skin tone: never
   // two of one group on one board (the picture table's check keeps them
   // apart); not part of the record's JSON.
@@ -38,6 +47,18 @@ class SpriteManager : public Component {
   // NormalSprite of entry t; t must be a valid index.
   const std::string& GetSprite(int t) const;
 };
+
+// The pictures of the named themes, theme after theme in the order named
+// (within a theme in table order, a picture named twice only once). A name
+// no theme has is appended to `unknown` when given.
+std::vector<int> ThemePictures(const NodeRender& table, const std::vector<std::string>& themes,
+                               std::vector<std::string>* unknown = nullptr);
+
+// The tile values a board of `difficult` pictures deals from: the first
+// `difficult` pictures of the level's themes, or 0 .. difficult - 1 when it
+// names none. A level whose themes are unknown or hold too few pictures
+// deals 0 .. difficult - 1 as well (the level check reports it).
+std::vector<int> DealtPictures(const NodeRender& table, const std::vector<std::string>& themes, int difficult);
 
 void to_json(Json& j, const NodeRenderData& d);
 void from_json(const Json& j, NodeRenderData& d);

@@ -269,3 +269,53 @@ TEST_F(ConstructionTest, RandomPairIsOfOnePictureOrNone) {
     EXPECT_EQ(std::set<Node*>(pair.begin(), pair.end()), (std::set<Node*>{a1, a2}));
   }
 }
+
+// A level that names picture themes deals the first `difficult` pictures of
+// them, with the same draws as a level dealing from the start of the table:
+// every tile shows the themed picture at the place of the plain one.
+TEST_F(ConstructionTest, AThemedLevelDealsItsThemesPicturesWithTheSameDraws) {
+  NodeRender& table = refs.sprites->nodeRender;
+  table.themes = {{"Sea", {2, 13, 17, 35}}, {"Party", {31, 43, 47}}};
+  const std::vector<std::string> rows = Ring(8, 8);
+  const struct {
+    const char* what;
+    std::vector<std::string> themes;
+    int difficult;
+    std::vector<int> dealt;  // the picture each plain value v becomes
+    size_t warnings;
+  } cases[] = {
+      {"one theme", {"Party"}, 3, {31, 43, 47}, 0},
+      {"two themes, in the order named", {"Party", "Sea"}, 5, {31, 43, 47, 2, 13}, 0},
+      {"a theme named twice counts once", {"Sea", "Sea", "Party"}, 5, {2, 13, 17, 35, 31}, 0},
+      {"too few pictures: the start of the table", {"Party"}, 4, {0, 1, 2, 3}, 1},
+      {"an unknown theme: the start of the table", {"Party", "Moon"}, 3, {0, 1, 2}, 1},
+      {"no themes: the start of the table", {}, 4, {0, 1, 2, 3}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Random::InitState(77);
+    grid->InitMap(Asset(rows, c.difficult));
+    std::vector<int> plain;
+    for (Node* n : grid->listNode) plain.push_back(n->type);
+    auto themed = Asset(rows, c.difficult);
+    themed->pictureThemes = c.themes;
+    LogCapture log;
+    Random::InitState(77);
+    grid->InitMap(themed);
+    EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
+    std::set<int> seen;
+    for (size_t i = 0; i < grid->listNode.size(); ++i) {
+      const int v = plain[i];
+      const int t = grid->listNode[i]->type;
+      if (v < 0) {
+        EXPECT_EQ(t, v);
+        continue;
+      }
+      ASSERT_LT(v, c.difficult);
+      EXPECT_EQ(t, c.dealt[static_cast<size_t>(v)]) << "cell " << i;
+      EXPECT_EQ(grid->listNode[i]->spriteData, &table.listRenderData[static_cast<size_t>(t)]);
+      seen.insert(t);
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(c.difficult)) << "36 tiles show every one of a few pictures";
+  }
+}
