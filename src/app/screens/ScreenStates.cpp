@@ -252,6 +252,19 @@ std::vector<ScreenState> GravityIntroStates() {
   return out;
 }
 
+// Late boards, one for each theme that leads a chapter: the level of the
+// chapter that deals the most pictures, a moment after it started.
+std::vector<ScreenState> ThemeBoardStates() {
+  std::vector<ScreenState> out;
+  for (int level : {80, 90, 120, 140, 160, 180})
+    out.push_back({"board_themes_" + std::to_string(level),
+                   "level " + std::to_string(level) + " just started: the pictures of its themes", [level](GameApp& app) {
+                     StartLevel(app, std::min(level, app.Game().levels->LevelCount()));
+                     Advance(app, 0.3f);
+                   }});
+  return out;
+}
+
 std::vector<ScreenState> WithFreshAdNetworks(std::vector<ScreenState> states, std::vector<ScreenState> more) {
   for (ScreenState& s : more) states.push_back(std::move(s));
   for (ScreenState& s : states)
@@ -553,7 +566,11 @@ const std::vector<ScreenState>& ScreenStates() {
          TapButton(app, "PopupVideo", "OkButton");
          Advance(app, 2.0f);
        }},
-  }, GravityIntroStates());
+  }, [] {
+    std::vector<ScreenState> more = GravityIntroStates();
+    for (ScreenState& s : ThemeBoardStates()) more.push_back(std::move(s));
+    return more;
+  }());
   return states;
 }
 
