@@ -1,32 +1,34 @@
 #!/usr/bin/env python3
 """Writes the level catalogue: assets/levels/index.json and one level file each.
 
-Run from anywhere: python3 tools/make_levels.py [--out DIR] [--report]
-                   [--measured FILE]
+Run from anywhere: python3 tools/make_levels.py [--out DIR] [--report] [--ease]
+                   [--measured FILE] [--ease-file FILE] [--pictures FILE]
 
 The curve is described by CURVE below and turned into 200 levels by
 curve_rows(): board sizes and shapes, picture kinds, gravity rules, blocks,
 hammers and bombs per level. Clocks, bomb clocks and star thresholds come
 from how the two models of a person (pathpair-tool play --player casual|good)
 play each level with its clocks lifted, stored in tools/curve_measured.json
-by `pathpair-tool curve --lifted --json tools/curve_measured.json`
-(scripts/measure_curve.sh runs it over the whole catalogue on every core; the
-file holds 28 plays a level and model):
+by `pathpair-tool curve --json` (scripts/measure_curve.sh runs it over the
+whole catalogue; the file holds 80 plays a level and model, two rounds of 40
+on different seeds merged by tools/merge_plays.py):
 
 * clock: the smallest multiple of 5 seconds within which the casual model
   clears the level, bombs included, in the level's target share of its
-  plays (TARGETS below: 0.98 on the first 20 levels, then from 0.9 down to
-  0.7, 0.6 on a challenge level), plus a margin of MARGIN.
+  plays plus SHARE_MARGIN (TARGETS below: 0.98 on the first 20 levels, then
+  from 0.9 down to 0.8, 0.75 on a challenge level), with a margin of MARGIN
+  on the time; never above the ceiling (CLOCK_CEILING, CHALLENGE_CEILING).
+  A level whose plays need more is eased (--ease, tools/curve_ease.json),
+  measured again and eased again while it needs more.
 * bomb clocks: the casual model's time to reach each bomb (the k-th bomb it
   matched against the k-th shortest clock) in BOMB_SHARE of its plays, and
   the good model's in every play; never less than BOMB_FLOOR. The clock also
-  lets the good model clear in every measured play.
+  lets the good model clear in every measured play, GOOD_MARGIN to spare.
 * stars: a match scores the cells of its path. One star at the casual
-  model's 10th percentile score, two at its median; three at the good
-  model's median and above the casual model's 80th percentile (where the two
-  overlap, at the good model's median), so three stars ask for the good
-  model's play (it judges every twin it finds and takes the
-  longest path).
+  model's 10th percentile score, two at its median; three at a score that at
+  least half the good model's plays reach and that leaves the casual model
+  furthest behind, so three stars ask for the good model's play (it judges
+  every twin it finds and takes the longest path).
 
 A level without a measurement (a new or changed board) gets provisional
 clocks from its number of pairs, and the report says so: measure and run
