@@ -77,8 +77,9 @@ Node* MakeCellTemplate(Scene& scene, SceneObject* templates, SceneObject* hammer
   badge->sliceBorder = 18;
   Text* seconds = ui::Obj(scene, "Seconds", badgeAt, {0, 0, 0}, {46, 34})->AddComponent<Text>();
   seconds->text = "0";
-  // Inside the cell also when the tile is selected and lifts.
-  seconds->fontSize = 26;
+  // Inside the cell also when the tile is selected and lifts; three digits
+  // (a bomb clock of 100 s or more) fit the badge at this size.
+  seconds->fontSize = 24;
   seconds->color = ui::kWhite;
   bombClock->lbTime = seconds;
   bomItem->bomTimer = bombClock;
