@@ -144,13 +144,15 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::vector<std::string> clockFaults = clockSeeds > 0 ? CheckClocks(clockSeeds) : std::vector<std::string>{};
 
   // Each level's pictures are checked against the game's table (its own
-  // faults are reported with the table).
+  // faults are reported with the table; levels are not checked against a
+  // table that could not be read at all).
   std::vector<std::string> tableFaults;
   const NodeRender pictures = ReadPictureTable(DefaultPictureTablePath(), tableFaults);
+  const NodeRender* levelPictures = pictures.listRenderData.empty() ? nullptr : &pictures;
   int files = 0;
   size_t faults = 0;
   for (const auto& p : paths)
-    for (const auto& line : CheckLevelPath(p, files, &pictures)) {
+    for (const auto& line : CheckLevelPath(p, files, levelPictures)) {
       out << line << "\n";
       ++faults;
     }

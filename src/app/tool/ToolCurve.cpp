@@ -120,6 +120,10 @@ constexpr float kEasyCasualRate = 0.9f;  // the first levels: nearly always
 constexpr float kCasualRate = 0.5f;      // every level, before helps
 constexpr float kGoodRate = 0.95f;       // every level
 constexpr float kGoodThreeStars = 0.3f;  // three stars are within the good player's reach
+constexpr int kClockCeiling = 420;       // seconds: no level asks for longer ...
+constexpr int kChallengeClockCeiling = 540;  // ... but a challenge level
+
+int ClockCeiling(const EditableData& d) { return d.isChallenge ? kChallengeClockCeiling : kClockCeiling; }
 
 std::string MissedTarget(const Row& r) {
   std::ostringstream s;
@@ -129,6 +133,8 @@ std::string MissedTarget(const Row& r) {
   if (r.goodThree < kGoodThreeStars) s << " good three stars " << r.goodThree << " < " << kGoodThreeStars << ";";
   // Three stars come to the good player's play more than to the casual one's.
   if (r.casualThree > r.goodThree) s << " casual three stars " << r.casualThree << " > good " << r.goodThree << ";";
+  if (r.data->time > ClockCeiling(*r.data))
+    s << " clock " << r.data->time << " s > " << ClockCeiling(*r.data) << " s;";
   return s.str();
 }
 
@@ -159,6 +165,12 @@ void WriteSvg(const std::vector<Row>& rows, std::ostream& out) {
   axis(lo, hi, "clear rate with the level's clocks: casual (orange), good (blue); target lines 0.5 and 0.9");
   for (int s = 0; s <= most; s += most > 600 ? 200 : most > 200 ? 100 : 50)
     out << "<text x=\"" << left - 8 << "\" y=\"" << y1(s) + 4 << "\" text-anchor=\"end\">" << s << "</text>\n";
+  for (int ceiling : {kClockCeiling, kChallengeClockCeiling})
+    if (ceiling <= most)
+      out << "<line x1=\"" << left << "\" y1=\"" << y1(ceiling) << "\" x2=\"" << W - right << "\" y2=\"" << y1(ceiling)
+          << "\" stroke=\"#c53030\" stroke-dasharray=\"6 4\"/>\n<text x=\"" << W - right - 4 << "\" y=\"" << y1(ceiling) - 4
+          << "\" text-anchor=\"end\" fill=\"#c53030\">" << (ceiling == kClockCeiling ? "ceiling" : "challenge ceiling")
+          << " " << ceiling << " s</text>\n";
   for (double rate : {0.0, 0.5, 0.9, 1.0}) {
     out << "<text x=\"" << left - 8 << "\" y=\"" << y2(rate) + 4 << "\" text-anchor=\"end\">" << rate << "</text>\n";
     if (rate == 0.5 || rate == 0.9)
@@ -349,6 +361,6 @@ const ToolRegistrar kCurve{
      "  --targets    mark every level that misses a target and exit 1 when one does:\n"
      "               casual clears >= 0.9 on levels 1-20 and >= 0.5 on every level,\n"
      "               good clears >= 0.95, good three stars >= 0.3 and no less than the casual\n"
-     "               model's\n",
+     "               model's, a clock of at most 420 s (540 s on a challenge level)\n",
      &RunCurve}};
 }  // namespace

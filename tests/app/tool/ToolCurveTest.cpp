@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Json.h"
+#include "content/LevelFiles.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -58,5 +59,61 @@ TEST(ToolCurve, PlaysAreRepeatableAndReadBackIntoTheSameTable) {
   const ToolRun other = RunToolCaptured({"curve", "--seeds", "2", "--first-seed", "50", "--levels", "3-4"});
   EXPECT_NE(other.out, first.out) << "other seeds, other plays";
   fs::remove_all(dir);
+}
+}  // namespace
+
+namespace {
+// Sets an environment variable for one test and puts the old value back.
+class ScopedAssets {
+ public:
+  explicit ScopedAssets(const std::string& value) {
+    if (const char* old = std::getenv("PATHPAIR_ASSETS")) old_ = old;
+    setenv("PATHPAIR_ASSETS", value.c_str(), 1);
+  }
+  ~ScopedAssets() {
+    if (!old_.empty()) setenv("PATHPAIR_ASSETS", old_.c_str(), 1);
+    else unsetenv("PATHPAIR_ASSETS");
+  }
+
+ private:
+  std::string old_;
+};
+
+// No level asks for more than 7 minutes, a challenge for more than 9: a
+// longer clock is a missed target even where every model clears.
+TEST(ToolCurve, AClockAboveTheCeilingMissesATarget) {
+  TempDir dir;
+  fs::create_directories(dir.File("levels"));
+  const struct {
+    int time;
+    bool challenge;
+    bool missed;
+  } cases[] = {{420, false, false}, {425, false, true}, {540, true, false}, {600, true, true}};
+  Json index = Json::array();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Json level = SmallLevel();
+    level["time"] = cases[i].time;
+    level["isChallenge"] = cases[i].challenge;
+    // Thresholds any play passes, so only the clock can miss.
+    level["scoreFor1Star"] = 1;
+    level["scoreFor2Star"] = 2;
+    level["scoreFor3Star"] = 3;
+    const std::string name = "level_" + std::to_string(i + 1) + ".json";
+    dir.Write("levels/" + name, level.dump());
+    index.push_back(name);
+  }
+  dir.Write("levels/index.json", index.dump());
+  ScopedAssets env(dir.Path());
+  const ToolRun r = RunToolCaptured({"curve", "--seeds", "2", "--targets"});
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  std::istringstream lines(r.out);
+  std::string line;
+  std::getline(lines, line);  // the heading
+  for (const auto& c : cases) {
+    ASSERT_TRUE(std::getline(lines, line));
+    const std::string miss = "clock " + std::to_string(c.time) + " s > ";
+    EXPECT_EQ(line.find(miss) != std::string::npos, c.missed) << line;
+    EXPECT_EQ(line.find("MISSED") != std::string::npos, c.missed) << line;
+  }
 }
 }  // namespace
