@@ -128,6 +128,14 @@ bool WorldRect::Contains(const WorldRect& o, float slack) const {
   return o.x0 >= x0 - slack && o.y0 >= y0 - slack && o.x1 <= x1 + slack && o.y1 <= y1 + slack;
 }
 
+LayoutRules LayoutRules::ForCanvas(float height, float safeTop, float safeBottom) {
+  LayoutRules r;
+  r.canvas = {-540, -height / 2, 540, height / 2};
+  constexpr float kMargin = 60;
+  r.safeArea = {-540 + kMargin, -height / 2 + safeBottom + kMargin, 540 - kMargin, height / 2 - safeTop - kMargin};
+  return r;
+}
+
 WorldRect RectOf(const SceneObject* o) {
   const Vector3 p = o->position();
   const Vector3 s = o->lossyScale();

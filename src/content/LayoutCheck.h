@@ -38,6 +38,10 @@ struct LayoutRules {
   // renderer draws them there (a small phone wraps a line sooner than the
   // canvas at its full size); 0 measures at the authored size.
   float textPixelsPerUnit = 0;
+
+  // The rules for a canvas of that height whose device covers safeTop and
+  // safeBottom units (the margins are kept inside what is left).
+  static LayoutRules ForCanvas(float height, float safeTop = 0, float safeBottom = 0);
 };
 
 // The active part of the tree under `root` (its children are the screens).

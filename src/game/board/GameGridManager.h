@@ -51,6 +51,8 @@ class GameGridManager : public Singleton<GameGridManager> {
   int boardsBuilt = 0;
 
   float NodeScale() const { return nodeScale; }
+  // The cell scale this board takes in a room of that size (grid units).
+  float NodeScaleFor(Vector2 area) const;
   GamePlayUI* GameUI() const { return gamePlayUI; }
 
   Node* GetNode(int c, int r) {
