@@ -314,8 +314,9 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   Pin(o->Find("Title"), Anchor::Edge::Top);
   Pin(o->Find("CloseButton"), Anchor::Edge::Top);
   Pin(play->sceneObject(), Anchor::Edge::Bottom);
-  // The wheel and its buttons shrink together on a shorter screen, above the Play button.
-  PinBand(o, {"WheelAt", "Result", "FreeSpin", "VideoSpin"}, -665, kTopBandBottom);
+  // The wheel and its buttons shrink together on a shorter screen, between
+  // the title and the Play button.
+  PinBand(o, {"WheelAt", "Result", "FreeSpin", "VideoSpin"}, -665, 640);
 
   uiManager->spinScreen = screen;
   return screen;

@@ -32,8 +32,10 @@ struct LayoutRules {
   // Buttons and texts keep 60 px from every edge.
   WorldRect safeArea{-480, -900, 480, 900};
   float minButton = 88;
-  // Subtrees of moving effects (fairies flying off) that may leave the canvas.
-  std::vector<std::string> transientRoots{"Fairies"};
+  // Subtrees of moving effects that may leave the canvas: fairies flying
+  // off, and the trail of a path around the ring of a board as wide as the
+  // screen, which runs along its edge.
+  std::vector<std::string> transientRoots{"Fairies", "PathTrail"};
   // The screen pixels per canvas unit the texts are measured at, as the
   // renderer draws them there (a small phone wraps a line sooner than the
   // canvas at its full size); 0 measures at the authored size.

@@ -81,9 +81,12 @@ TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
 // Whatever the screen's shape, the backgrounds reach every edge: no black
 // band beside or above the canvas, under the screens and under a popup.
 TEST_F(LayoutTest, TheBackgroundCoversScreensOfEveryShape) {
+  // 4:3 and 19.5:9 fill the screen with the canvas itself; wider than 4:3,
+  // taller than 21:9 and landscape leave bands beside or above it.
   const struct {
     int w, h;
-  } sizes[] = {{540, 720}, {540, 1170}, {960, 540}};
+    bool bands;
+  } sizes[] = {{540, 720, false}, {540, 1170, false}, {600, 720, true}, {540, 1400, true}, {960, 540, true}};
   for (const auto& size : sizes)
     for (const ScreenState& state : ScreenStates()) {
       if (state.name != "home" && state.name != "level_1" && state.name != "pause" && state.name != "level_select")
@@ -98,7 +101,7 @@ TEST_F(LayoutTest, TheBackgroundCoversScreensOfEveryShape) {
       state.reach(app);
       app.Backend().Frame(0);
       const sdl::Viewport vp = app.Backend().CurrentViewport();
-      ASSERT_TRUE(vp.canvas.x > 0 || vp.canvas.y > 0) << "the canvas leaves bands at this shape";
+      ASSERT_EQ(vp.canvas.x > 0 || vp.canvas.y > 0, size.bands) << "the canvas and the bands at this shape";
       // The corners and the middle of each band.
       const int points[][2] = {{0, 0},
                                {size.w - 1, 0},

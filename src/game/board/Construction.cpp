@@ -88,9 +88,17 @@ void GameGridManager::InitMap() {
 }
 
 float GameGridManager::NodeScaleFor(Vector2 area) const {
-  const float scaleX = area.x / static_cast<float>(mapData.width - 2) / nodeTemplate->m_Width;
-  const float scaleY = area.y / static_cast<float>(mapData.height - 2) / nodeTemplate->m_Height;
-  return std::min({scaleX, scaleY, kMaxNodeScale});
+  const auto fit = [this](Vector2 room) {
+    const float scaleX = room.x / static_cast<float>(mapData.width - 2) / nodeTemplate->m_Width;
+    const float scaleY = room.y / static_cast<float>(mapData.height - 2) / nodeTemplate->m_Height;
+    return std::min({scaleX, scaleY, kMaxNodeScale});
+  };
+  const float scale = fit(area);
+  if (maxFramedWidth <= 0) return scale;
+  const float framed =
+      maxFramedWidth / (static_cast<float>(mapData.width - 2) + 2 * borderCells) / nodeTemplate->m_Width;
+  const float reference = referenceArea.x > 0 && referenceArea.y > 0 ? fit(referenceArea) : 0;
+  return std::min(scale, std::max(framed, reference));
 }
 
 Vector2 GameGridManager::CellPosition(int c, int r) const {
