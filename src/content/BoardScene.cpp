@@ -295,10 +295,10 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   hud->GetComponentInChildren<PairsLeftCounter>(true)->grid = refs.grid;
   BoardFrame* frame = well->sceneObject()->AddComponent<BoardFrame>();
   frame->grid = refs.grid;
-  // On a tall screen a board grows while its ring (where a path may run and
-  // a tile slide) stays on the screen.
+  // On a tall screen a board grows while the middle of its ring, where a
+  // path runs, stays on the screen.
   refs.grid->maxFramedWidth = 1080;
-  refs.grid->borderCells = 1.1f;
+  refs.grid->borderCells = 0.5f;
   refs.grid->referenceArea = {kGridAreaWidth, kGridAreaHeight};
   return refs;
 }

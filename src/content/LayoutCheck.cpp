@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/SceneObject.h"
+#include "engine/Tween.h"
 #include "engine/TextMetrics.h"
 #include "engine/TypeName.h"
 #include "engine/Visuals.h"
@@ -170,8 +171,11 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
   size_t order = 0;
   Walk(root, false, [&](const SceneObject* o) {
     ++order;
+    // Effects on their way and whatever a move carries (a tile sliding
+    // along the path around the ring) may pass the canvas's edge.
     const bool transient = Under(o, [&](const SceneObject* p) {
-      return std::find(rules.transientRoots.begin(), rules.transientRoots.end(), p->name) != rules.transientRoots.end();
+      return std::find(rules.transientRoots.begin(), rules.transientRoots.end(), p->name) != rules.transientRoots.end() ||
+             Tween::CountOn(p) > 0;
     });
     const WorldRect visible = VisibleRectOf(o);
     if (Draws(o) && !visible.Empty() && !transient) {

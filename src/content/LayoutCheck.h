@@ -34,7 +34,7 @@ struct LayoutRules {
   float minButton = 88;
   // Subtrees of moving effects that may leave the canvas: fairies flying
   // off, and the trail of a path around the ring of a board as wide as the
-  // screen, which runs along its edge.
+  // screen, which runs along its edge (so may anything a tween moves).
   std::vector<std::string> transientRoots{"Fairies", "PathTrail"};
   // The screen pixels per canvas unit the texts are measured at, as the
   // renderer draws them there (a small phone wraps a line sooner than the
