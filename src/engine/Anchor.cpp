@@ -89,6 +89,7 @@ void LayoutObject(SceneObject* o, Span pa, Span pn, Span ps) {
 }
 
 const CanvasExtents& LastCanvasLayout() { return gLast; }
+void ForgetCanvasLayout() { gLast = {}; }
 
 void LayoutCanvas(Scene& scene, float canvasHeight, float safeTop, float safeBottom) {
   const float half = canvasHeight / 2;

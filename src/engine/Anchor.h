@@ -61,6 +61,8 @@ struct CanvasExtents {
   float SafeBottomY() const { return -height / 2 + safeBottom; }
 };
 const CanvasExtents& LastCanvasLayout();
+// Back to the authored canvas (the scene laid out last is gone).
+void ForgetCanvasLayout();
 
 // Lays out every root of the scene and everything below it on a canvas of
 // canvasHeight units (centred on the origin) whose safe area leaves safeTop

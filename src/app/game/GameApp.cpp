@@ -161,6 +161,7 @@ GameApp::~GameApp() {
   cursor_.Attach(nullptr);
   app_.SetScene(nullptr);
   game_.reset();
+  ForgetCanvasLayout();
   Prefs::Use(std::move(previousStore_));
 }
 
