@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     img->sprite = "panel";
     img->sliceBorder = 1 + static_cast<float>(size % 64);
   }
-  sdl::Viewport vp = sdl::FitCanvas(64, 64, 0);
+  sdl::Viewport vp = sdl::FitCanvas(64, 64);
   renderer.Prepare(scene, vp);
   renderer.Draw();
   return 0;

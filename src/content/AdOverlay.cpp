@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/UiKit.h"
+#include "engine/Anchor.h"
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
 
@@ -13,6 +14,8 @@ constexpr Color kVideoWell{0.20f, 0.18f, 0.24f, 1};
 constexpr Color kBannerFace{0.99f, 0.97f, 0.92f, 1};
 constexpr Color kBannerRim{0.55f, 0.50f, 0.58f, 1};
 constexpr Color kCaption{0.78f, 0.75f, 0.82f, 1};
+// A full-screen ad's middle lives between its countdown and its close button.
+constexpr float kBandBottom = -745, kBandTop = 785;
 
 // The yellow "AD" mark that every placeholder carries.
 void AdMark(Scene& s, SceneObject* parent, Vector3 pos, float height) {
@@ -26,13 +29,20 @@ void AdMark(Scene& s, SceneObject* parent, Vector3 pos, float height) {
 // "Advertisement" tag at the top left and the close button at the top right.
 SceneObject* FullscreenFrame(Scene& s, SceneObject* root, const char* name, AdOverlay* overlay) {
   SceneObject* o = ui::Obj(s, name, root, {}, {1080, 1920});
+  ui::Pin(o, Anchor::Edge::Stretch, false);
   Image* screen = ui::Img(s, "Screen", o, "white", {}, {1080, 1920});
+  ui::Pin(screen->sceneObject(), Anchor::Edge::Stretch, false);
   screen->color = kAdScreen;
   screen->sceneObject()->AddComponent<Button>();
   AdMark(s, o, {-440, 850, 0}, 64);
-  ui::Label(s, "Tag", o, "Advertisement", {-140, 850, 0}, {440, 80},
-            {44, ui::kWhite, Text::Font::Rounded, Text::Align::Left, false});
-  ui::IconButton(s, "Close", o, "btn_close", {430, 850, 0}, {130, 130})->Bind(overlay, &AdOverlay::OnClickClose);
+  ui::Pin(o->Child(o->ChildCount() - 1), Anchor::Edge::Top);
+  ui::Pin(ui::Label(s, "Tag", o, "Advertisement", {-140, 850, 0}, {440, 80},
+                    {44, ui::kWhite, Text::Font::Rounded, Text::Align::Left, false})
+              ->sceneObject(),
+          Anchor::Edge::Top);
+  Button* close = ui::IconButton(s, "Close", o, "btn_close", {430, 850, 0}, {130, 130});
+  close->Bind(overlay, &AdOverlay::OnClickClose);
+  ui::Pin(close->sceneObject(), Anchor::Edge::Top);
   o->SetActive(false);
   return o;
 }
@@ -40,17 +50,20 @@ SceneObject* FullscreenFrame(Scene& s, SceneObject* root, const char* name, AdOv
 
 Vector3 AdOverlay::BannerPlace(AdSdk::BannerPosition position) {
   using P = AdSdk::BannerPosition;
-  const float x = (1080 - kBannerWidth) / 2, y = (1920 - kBannerHeight) / 2;
+  // At the edges of the safe area of the canvas as it is laid out now.
+  const CanvasExtents& canvas = LastCanvasLayout();
+  const float x = (1080 - kBannerWidth) / 2;
+  const float top = canvas.SafeTopY() - kBannerHeight / 2, bottom = canvas.SafeBottomY() + kBannerHeight / 2;
   switch (position) {
-    case P::Top: return {0, y, 0};
-    case P::Bottom: return {0, -y, 0};
-    case P::TopLeft: return {-x, y, 0};
-    case P::TopRight: return {x, y, 0};
-    case P::BottomLeft: return {-x, -y, 0};
-    case P::BottomRight: return {x, -y, 0};
+    case P::Top: return {0, top, 0};
+    case P::Bottom: return {0, bottom, 0};
+    case P::TopLeft: return {-x, top, 0};
+    case P::TopRight: return {x, top, 0};
+    case P::BottomLeft: return {-x, bottom, 0};
+    case P::BottomRight: return {x, bottom, 0};
     case P::Center: return {0, 0, 0};
   }
-  return {0, y, 0};
+  return {0, top, 0};
 }
 
 void AdOverlay::Refresh() {
@@ -107,6 +120,7 @@ void AdOverlay::VisitRefs(RefVisitor& v) {
 
 AdOverlay* BuildAdOverlay(Scene& s) {
   SceneObject* root = ui::Obj(s, "AdOverlay", nullptr, {}, {1080, 1920});
+  ui::Pin(root, Anchor::Edge::Stretch, false);
   AdOverlay* overlay = root->AddComponent<AdOverlay>();
 
   // Banner: a flat strip that takes the taps it covers.
@@ -145,6 +159,8 @@ AdOverlay* BuildAdOverlay(Scene& s) {
     ui::TextButton(s, "Cta", card, "btn_primary", "Learn more", {0, -440, 0}, {420, 130}, 52)->interactable = false;
     overlay->interstitialCountdown = ui::Label(s, "Countdown", o, "", {0, -780, 0}, {900, 70},
                                                {40, kCaption, Text::Font::Sans, Text::Align::Center, false});
+    ui::Pin(overlay->interstitialCountdown->sceneObject(), Anchor::Edge::Bottom);
+    ui::PinBand(o, {"Card"}, kBandBottom, kBandTop);
     overlay->interstitial = o;
   }
 
@@ -166,6 +182,7 @@ AdOverlay* BuildAdOverlay(Scene& s) {
               {38, ui::kGold, Text::Font::Sans, Text::Align::Center, false});
     overlay->videoCaption = ui::Label(s, "Caption", o, "", {0, -560, 0}, {900, 60},
                                       {32, kCaption, Text::Font::Sans, Text::Align::Center, false});
+    ui::PinBand(o, {"Video", "Track", "Progress", "Countdown", "Hint", "Caption"}, kBandBottom, kBandTop);
     overlay->video = o;
   }
   return overlay;

@@ -12,6 +12,7 @@
 #include "game/board/Node.h"
 #include "game/economy/FairyManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/BoardFit.h"
 #include "game/ui/EffectLifetime.h"
 #include "game/ui/FlightVeil.h"
 #include "game/ui/GamePlayUI.h"
@@ -161,6 +162,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   Scene::CreationBatch batch(scene);
   BoardSceneRefs refs;
   SceneObject* root = ui::Obj(scene, "BoardScene", parent, {}, {1080, 1920});
+  ui::Pin(root, Anchor::Edge::Stretch, false);
   refs.root = root;
 
   refs.templates = ui::Obj(scene, "Templates", root);
@@ -188,6 +190,12 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   Image* well = ui::Img(scene, "Well", board, "panel", {}, {kGridAreaWidth + 40, kGridAreaHeight + 50}, ui::kPanelSlice);
   well->color = Color{1, 1, 1, 0.38f};
   refs.gridParent = ui::Obj(scene, "GridArea", board, {}, {kGridAreaWidth, kGridAreaHeight});
+  // The board takes the height between the header and the tile name; its
+  // cells follow that room, also for a board in play when it changes.
+  ui::Pin(board, Anchor::Edge::Stretch);
+  BoardFit* fit = board->AddComponent<BoardFit>();
+  fit->area = refs.gridParent;
+  fit->well = well->sceneObject();
 
   SceneObject* hammerTemplate = MakeHammerTemplate(scene, refs.templates);
   refs.nodeTemplate = MakeCellTemplate(scene, refs.templates, hammerTemplate);
@@ -200,6 +208,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   // The heads-up display: a header band over the board, the tile name and
   // the help row under it.
   SceneObject* hud = ui::Obj(scene, "GamePlayUI", root, {}, {1080, 1920});
+  ui::Pin(hud, Anchor::Edge::Stretch, false);
   GamePlayUI* ui = hud->AddComponent<GamePlayUI>();
   ui::Img(scene, "Header", hud, "panel_dark", {0, 755, 0}, {1020, 350}, ui::kPanelSlice);
   const ui::LabelStyle white{56, ui::kWhite, Text::Font::Rounded, Text::Align::Center, false};
@@ -259,8 +268,15 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
 
   refs.helpRow = ui::Obj(scene, "HelpRow", hud, {0, -790, 0}, {1080, 170});
   refs.helpButtons = BuildHelpButtons(scene, refs.helpRow);
+  // The header band keeps to the top of the screen, the tile name and the
+  // help row to its bottom.
+  for (const char* name : {"Header", "LevelText", "Gravity", "PairsChip", "ScoreText", "BestText", "CoinTarget",
+                           "StarBar", "ClockIcon", "LevelClock", "ShopButton", "PauseButton"})
+    ui::Pin(hud->Find(name), Anchor::Edge::Top);
+  for (const char* name : {"NameChip", "SelectedName", "HelpRow"}) ui::Pin(hud->Find(name), Anchor::Edge::Bottom);
 
   refs.fairyParent = ui::Obj(scene, "Fairies", root, {}, {1080, 1920});
+  ui::Pin(refs.fairyParent, Anchor::Edge::Stretch, false);
   FlightVeil* veil = refs.fairyParent->AddComponent<FlightVeil>();
   veil->board = well->sceneObject();
   veil->fairyParent = refs.fairyParent;
@@ -275,9 +291,15 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.grid->fairyParent = refs.fairyParent;
   refs.grid->effectHit = refs.effectHit;
   refs.grid->pathTrail = refs.pathTrail;
+  fit->grid = refs.grid;
   hud->GetComponentInChildren<GravityDisplay>(true)->grid = refs.grid;
   hud->GetComponentInChildren<PairsLeftCounter>(true)->grid = refs.grid;
   BoardFrame* frame = well->sceneObject()->AddComponent<BoardFrame>();
   frame->grid = refs.grid;
+  // On a tall screen a board grows while the middle of its ring, where a
+  // path runs, stays on the screen.
+  refs.grid->maxFramedWidth = 1080;
+  refs.grid->borderCells = 0.5f;
+  refs.grid->referenceArea = {kGridAreaWidth, kGridAreaHeight};
   return refs;
 }

@@ -252,10 +252,12 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   SceneObject* o = ScreenObject(s, "SpinScreen", canvas);
   SpinScreen* screen = o->AddComponent<SpinScreen>();
   // A full page: its picture takes every tap, so nothing under it is pressed.
-  Img(s, "Background", o, "bg_2", {}, {1080, 1920})->sceneObject()->AddComponent<Button>();
+  SceneObject* background = Img(s, "Background", o, "bg_2", {}, {1080, 1920})->sceneObject();
+  background->AddComponent<Button>();
+  Pin(background, Anchor::Edge::Stretch, false);
   Label(s, "Title", o, "Lucky Spin", {0, 705, 0}, {800, 120}, {88, kWhite});
 
-  BuildCoinBalance(s, o, {-300, 836, 0});
+  Pin(BuildCoinBalance(s, o, {-300, 836, 0})->sceneObject(), Anchor::Edge::Top);
 
   SpinUI* spinUi = o->AddComponent<SpinUI>();
   spinUi->spinScreen = screen;
@@ -309,6 +311,12 @@ SpinScreen* BuildSpinScreen(Scene& s, SceneObject* canvas, UiManager* uiManager,
   play->Bind(screen, &SpinScreen::OnPlayClick);
   spinUi->buttonPlay = play->sceneObject();
   IconButton(s, "CloseButton", o, "btn_close", {415, 835, 0}, {110, 110})->Bind(spinUi, &SpinUI::OnClose);
+  Pin(o->Find("Title"), Anchor::Edge::Top);
+  Pin(o->Find("CloseButton"), Anchor::Edge::Top);
+  Pin(play->sceneObject(), Anchor::Edge::Bottom);
+  // The wheel and its buttons shrink together on a shorter screen, between
+  // the title and the Play button.
+  PinBand(o, {"WheelAt", "Result", "FreeSpin", "VideoSpin"}, -665, 640);
 
   uiManager->spinScreen = screen;
   return screen;

@@ -6,6 +6,7 @@
 #include "content/BoardScene.h"
 #include "content/EconomyAssets.h"
 #include "content/EconomyScene.h"
+#include "content/UiKit.h"
 #include "engine/Visuals.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/RewardAdManager.h"
@@ -60,19 +61,21 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
 
   SceneObject* canvas = scene.CreateObject("Canvas", parent);
   canvas->size = Vector2(1080, 1920);
+  ui::Pin(canvas, Anchor::Edge::Stretch, false);
   canvas->AddComponent<CanvasScaler>();
   canvas->AddComponent<SetCanvasBoundsUpdated>();
   f.canvas = canvas;
   Image* bg = scene.CreateObject("Background", canvas)->AddComponent<Image>();
   bg->sceneObject()->size = Vector2(1080, 1920);
   bg->sprite = "bg_0";
+  ui::Pin(bg->sceneObject(), Anchor::Edge::Stretch, false);
   f.background->bg = bg;
   f.screens = BuildScreens(scene, canvas, f.ui);
   const ShopSceneRefs& shop = f.screens.shop;
   f.shopRows = BuildShopRows(scene, shop.coinsRows, shop.videoRows, shop.fairyRows, shop.rowTemplates);
   if (SceneObject* panel = shop.shop->sceneObject()->Find("Panel")) BuildCoinBalance(scene, panel, {-300, 690, 0});
   // The player's coins at the top of the hub.
-  BuildCoinBalance(scene, f.ui->homeScreen->sceneObject(), {-330, 836, 0});
+  ui::Pin(BuildCoinBalance(scene, f.ui->homeScreen->sceneObject(), {-330, 836, 0})->sceneObject(), Anchor::Edge::Top);
   return f;
 }
 

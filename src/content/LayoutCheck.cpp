@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/SceneObject.h"
+#include "engine/Tween.h"
 #include "engine/TextMetrics.h"
 #include "engine/TypeName.h"
 #include "engine/Visuals.h"
@@ -128,6 +129,14 @@ bool WorldRect::Contains(const WorldRect& o, float slack) const {
   return o.x0 >= x0 - slack && o.y0 >= y0 - slack && o.x1 <= x1 + slack && o.y1 <= y1 + slack;
 }
 
+LayoutRules LayoutRules::ForCanvas(float height, float safeTop, float safeBottom) {
+  LayoutRules r;
+  r.canvas = {-540, -height / 2, 540, height / 2};
+  constexpr float kMargin = 60;
+  r.safeArea = {-540 + kMargin, -height / 2 + safeBottom + kMargin, 540 - kMargin, height / 2 - safeTop - kMargin};
+  return r;
+}
+
 WorldRect RectOf(const SceneObject* o) {
   const Vector3 p = o->position();
   const Vector3 s = o->lossyScale();
@@ -162,8 +171,11 @@ std::vector<std::string> CheckLayout(const SceneObject* root, const LayoutRules&
   size_t order = 0;
   Walk(root, false, [&](const SceneObject* o) {
     ++order;
+    // Effects on their way and whatever a move carries (a tile sliding
+    // along the path around the ring) may pass the canvas's edge.
     const bool transient = Under(o, [&](const SceneObject* p) {
-      return std::find(rules.transientRoots.begin(), rules.transientRoots.end(), p->name) != rules.transientRoots.end();
+      return std::find(rules.transientRoots.begin(), rules.transientRoots.end(), p->name) != rules.transientRoots.end() ||
+             Tween::CountOn(p) > 0;
     });
     const WorldRect visible = VisibleRectOf(o);
     if (Draws(o) && !visible.Empty() && !transient) {

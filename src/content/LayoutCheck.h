@@ -32,12 +32,18 @@ struct LayoutRules {
   // Buttons and texts keep 60 px from every edge.
   WorldRect safeArea{-480, -900, 480, 900};
   float minButton = 88;
-  // Subtrees of moving effects (fairies flying off) that may leave the canvas.
-  std::vector<std::string> transientRoots{"Fairies"};
+  // Subtrees of moving effects that may leave the canvas: fairies flying
+  // off, and the trail of a path around the ring of a board as wide as the
+  // screen, which runs along its edge (so may anything a tween moves).
+  std::vector<std::string> transientRoots{"Fairies", "PathTrail"};
   // The screen pixels per canvas unit the texts are measured at, as the
   // renderer draws them there (a small phone wraps a line sooner than the
   // canvas at its full size); 0 measures at the authored size.
   float textPixelsPerUnit = 0;
+
+  // The rules for a canvas of that height whose device covers safeTop and
+  // safeBottom units (the margins are kept inside what is left).
+  static LayoutRules ForCanvas(float height, float safeTop = 0, float safeBottom = 0);
 };
 
 // The active part of the tree under `root` (its children are the screens).

@@ -30,7 +30,7 @@ T* AddScreen(Scene& s, SceneObject* canvas, const char* name) {
 
 // A full-screen page over its own picture.
 void FullBackground(Scene& s, SceneObject* screen, const char* sprite) {
-  Img(s, "Background", screen, sprite, {}, {1080, 1920});
+  Pin(Img(s, "Background", screen, sprite, {}, {1080, 1920})->sceneObject(), Anchor::Edge::Stretch, false);
   // Full screens take every tap too: nothing under them can be pressed.
   screen->Find("Background")->AddComponent<Button>();
 }
@@ -108,6 +108,12 @@ void BuildHome(Scene& s, SceneObject* canvas, UiManager* ui) {
   Label(s, "SettingsCaption", o, "Settings", {-300, -615, 0}, {260, 60}, kUnder);
   Label(s, "SpinCaption", o, "Lucky spin", {0, -615, 0}, {260, 60}, kUnder);
   Label(s, "ShopCaption", o, "Shop", {300, -615, 0}, {260, 60}, kUnder);
+  // Between the coins at the top and the banner's strip at the bottom: a
+  // shorter screen shrinks the whole column, a taller one keeps it centred.
+  PinBand(o,
+          {"Logo", "Tagline", "PlayButton", "LevelsButton", "SettingsButton", "SpinButton", "ShopButton",
+           "SettingsCaption", "SpinCaption", "ShopCaption"},
+          kBannerTop, kTopBandBottom);
   ui->homeScreen = home;
 }
 
@@ -122,6 +128,7 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
   Img(s, "StarIcon", o, "star_on", {205, 820, 0}, {76, 76})->preserveAspect = true;
   sel->textStarTotal = Label(s, "StarTotal", o, "0/0", {345, 820, 0}, {190, 80},
                              {46, kInk, Text::Font::Rounded, Text::Align::Left, false});
+  for (const char* name : {"Header", "BackButton", "Title", "StarIcon", "StarTotal"}) Pin(o->Find(name), Anchor::Edge::Top);
 
   // The list: a clipped scroll view whose content is the grid of buttons.
   // Under it the strip where a press on a locked level says what opens it.
@@ -129,6 +136,8 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
   // large translucent layer less to blend in every frame of a scroll).
   // The clip sits inside the panel's rounded rim.
   SceneObject* view = Obj(s, "LevelList", o, {0, -30, 0}, {940, 1320});
+  // The list takes the height between the header and the foot.
+  Pin(view, Anchor::Edge::Stretch);
   view->AddComponent<RectMask>();
   ScrollView* scroll = view->AddComponent<ScrollView>();
   SceneObject* content = Obj(s, "Content", view, {0, 660 - 10, 0}, {920, 0});
@@ -177,6 +186,7 @@ SelectLevelScreen* BuildSelectLevel(Scene& s, SceneObject* canvas, UiManager* ui
   sel->lockedText = Label(s, "Text", message, "", {0, 0, 0}, {820, 76},
                           {44, kWhite, Text::Font::Rounded, Text::Align::Center, false});
   message->SetActive(false);
+  Pin(message, Anchor::Edge::Bottom);
   sel->lockedMessage = message;
   ui->selectLevelScreen = sel;
   return sel;
@@ -422,6 +432,7 @@ void BuildConfirm(Scene& s, SceneObject* canvas, UiManager* ui) {
 
 SceneObject* BuildDebugMenu(Scene& s, SceneObject* canvas) {
   SceneObject* holder = Obj(s, "DebugMenu", canvas, {}, {1080, 1920});
+  Pin(holder, Anchor::Edge::Stretch, false);
   DebugMenu* menu = holder->AddComponent<DebugMenu>();
   SceneObject* panel = Img(s, "DebugPanel", holder, "panel_dark", {0, 0, 0}, {900, 1200}, kPanelSlice)->sceneObject();
   SceneObject* list = Obj(s, "Buttons", panel, {0, 0, 0}, {800, 1100});
@@ -457,6 +468,7 @@ ScreenSceneRefs BuildScreens(Scene& scene, SceneObject* canvas, UiManager* ui) {
   // The banner's place: a strip along the bottom edge, shown by the ads.
   refs.bannerStrip = ui::Obj(scene, "BannerStrip", canvas, {0, -875, 0}, {1080, 170});
   refs.bannerStrip->SetActive(false);
+  Pin(refs.bannerStrip, Anchor::Edge::Bottom);
   refs.debugMenu = BuildDebugMenu(scene, canvas);
   return refs;
 }

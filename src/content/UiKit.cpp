@@ -1,5 +1,7 @@
 #include "content/UiKit.h"
 
+#include <cmath>
+
 #include "engine/SceneObject.h"
 #include "game/ui/PopupIntro.h"
 
@@ -61,8 +63,29 @@ Button* IconTextButton(Scene& s, const char* name, SceneObject* parent, const st
   return face->sceneObject()->AddComponent<Button>();
 }
 
+Anchor* Pin(SceneObject* o, Anchor::Edge edge, bool safe) {
+  if (!o) return nullptr;
+  Anchor* a = o->GetComponent<Anchor>();
+  if (!a) a = o->AddComponent<Anchor>();
+  a->edge = edge;
+  a->safe = safe;
+  return a;
+}
+
+void PinBand(SceneObject* parent, std::initializer_list<const char*> names, float bottom, float top) {
+  for (const char* name : names) {
+    SceneObject* o = parent->Find(name);
+    if (!o) continue;
+    Anchor* a = Pin(o, Anchor::Edge::Band);
+    if (!a) continue;
+    a->bandBottom = bottom;
+    a->bandTop = top;
+  }
+}
+
 SceneObject* ScreenObject(Scene& s, const char* name, SceneObject* canvas) {
   SceneObject* o = Obj(s, name, canvas, {}, {1080, 1920});
+  Pin(o, Anchor::Edge::Stretch, false);
   o->SetActive(false);
   return o;
 }
@@ -73,6 +96,7 @@ PopupFrame MakePopupFrame(Scene& s, SceneObject* screen, Vector2 panelSize, cons
   // The backdrop is a button without a handler: it takes every tap, so
   // nothing under the popup can be pressed.
   Image* dim = Img(s, "Backdrop", screen, "dim", {}, {1080, 1920});
+  Pin(dim->sceneObject(), Anchor::Edge::Stretch, false);
   dim->color = kBackdrop;
   dim->sceneObject()->AddComponent<Button>();
   f.panel = Img(s, "Panel", screen, "panel", panelPos, panelSize, kPanelSlice)->sceneObject();
@@ -80,6 +104,10 @@ PopupFrame MakePopupFrame(Scene& s, SceneObject* screen, Vector2 panelSize, cons
   if (!title.empty())
     f.title = Label(s, "Title", f.panel, title, {0, panelSize.y / 2 - 100, 0}, {panelSize.x - 120, 110},
                     {72, kInk, Text::Font::Rounded, Text::Align::Center, false});
+  // On a short canvas the whole popup shrinks until its panel fits inside
+  // the safe area with a margin; the backdrop still covers everything.
+  Anchor* fit = Pin(screen, Anchor::Edge::Stretch, false);
+  fit->fitHeight = panelSize.y + 2 * (kPopupMargin + std::fabs(panelPos.y));
   PopupIntro* intro = screen->AddComponent<PopupIntro>();
   intro->panel = f.panel;
   return f;

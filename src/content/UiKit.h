@@ -2,8 +2,10 @@
 // Small builders for the authored screens: labels, images, buttons and the
 // popup frame, with the game's colours. Design units of the 1080 x 1920
 // canvas, origin at the centre, y up.
+#include <initializer_list>
 #include <string>
 
+#include "engine/Anchor.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 
@@ -15,6 +17,11 @@ constexpr Color kGold{1.0f, 0.784f, 0.239f, 1};         // lit stars, coin count
 constexpr Color kBackdrop{0, 0, 0, 0.55f};
 constexpr float kPanelSlice = 40;
 constexpr float kButtonSlice = 36;
+constexpr float kPopupMargin = 60;  // kept free above and below a popup's panel
+// The lines a full page's middle lives between: the top of the banner's
+// strip and the foot of the coin balance at the top.
+constexpr float kBannerTop = -790;
+constexpr float kTopBandBottom = 786;
 
 SceneObject* Obj(Scene& s, const char* name, SceneObject* parent, Vector3 pos = {}, Vector2 size = {});
 Image* Img(Scene& s, const char* name, SceneObject* parent, const std::string& sprite, Vector3 pos, Vector2 size,
@@ -48,6 +55,14 @@ struct PopupFrame {
 };
 PopupFrame MakePopupFrame(Scene& s, SceneObject* screen, Vector2 panelSize, const std::string& title,
                           Vector3 panelPos = {});
+
+// Holds the object to an edge of its parent (or stretches it) on a canvas of
+// another height; `safe` keeps it clear of a notch. Returns the anchor.
+Anchor* Pin(SceneObject* o, Anchor::Edge edge, bool safe = true);
+
+// Pins each of the named children of `parent` into the band from `bottom` to
+// `top` (see Anchor::Edge::Band).
+void PinBand(SceneObject* parent, std::initializer_list<const char*> names, float bottom, float top);
 
 // The screen object itself: the whole canvas, hidden until opened.
 SceneObject* ScreenObject(Scene& s, const char* name, SceneObject* canvas);

@@ -28,6 +28,16 @@ float ScrollView::MaxOffset() const {
   return contentHeight > view ? contentHeight - view : 0;
 }
 
+void ScrollView::MoveTop(float dy) {
+  if (!content) return;
+  if (!placed_) {
+    content->localPosition.y += dy;
+    return;
+  }
+  contentTop_ += dy;
+  ScrollTo(offset_);
+}
+
 void ScrollView::ScrollBy(float dy) { ScrollTo(offset_ + dy); }
 
 void ScrollView::ScrollTo(float offset) {

@@ -58,6 +58,9 @@ class ScrollView : public Component {
   // clamped to the content.
   void ScrollBy(float dy);
   void ScrollTo(float offset);
+  // The view's top edge moved by dy (its rectangle was resized): the content
+  // follows it, keeping the offset while the content still reaches.
+  void MoveTop(float dy);
   void onStart() override { ScrollTo(offset_); }
   void VisitRefs(RefVisitor& v) override { v("content", content); }
 
@@ -118,9 +121,11 @@ class Button : public Component {
   std::function<bool(const Component*)> takesTaps_;
 };
 
-// Fits the design canvas to the screen: matchWidthOrHeight 0 scales the
-// reference width to the screen's width, 1 the reference height to its
-// height (the renderer letterboxes the other axis).
+// Fits the design canvas to the screen. The canvas keeps the reference width
+// and its height follows the screen's shape (Screen::CanvasHeightFor), so
+// either way of matching fits the whole canvas; matchWidthOrHeight records
+// which axis the screen's shape favours (0 the width: as tall as 9:16 or
+// taller; 1 the height).
 class CanvasScaler : public Component {
  public:
   PP_COMPONENT(CanvasScaler)

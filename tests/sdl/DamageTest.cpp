@@ -244,7 +244,7 @@ TEST_F(DamageTest, SizesKeptForOneWindowSizeGoWhenTheSizeChanges) {
     int64_t pixels;
   };
   auto drawAt = [&](int w, int h) {
-    const sdl::Viewport vp = sdl::FitCanvas(w, h, 0);
+    const sdl::Viewport vp = sdl::FitCanvas(w, h);
     for (int i = 0; i < 3; ++i) {
       r.Prepare(scene, vp);
       r.Draw();

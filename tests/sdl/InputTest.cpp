@@ -4,10 +4,12 @@
 // the application hooks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/Visuals.h"
 #include "sdl/SdlTestSupport.h"
 
@@ -265,25 +267,51 @@ TEST_F(InputTest, WindowEventsRunTheApplicationHooks) {
   EXPECT_EQ(hooks->calls, (std::vector<std::string>{"pause", "resume", "quit"}));
 }
 
-TEST(CanvasFitTest, TheCanvasIsFittedWholeAndTheOtherAxisLetterboxed) {
+// The canvas keeps its width; its height follows the screen between 4:3 and
+// 21:9, beyond which it stands centred. Insets at the sides keep the canvas
+// out of them; at the top and bottom they fall inside it as its safe margins.
+TEST(CanvasFitTest, TheCanvasHeightFollowsTheScreenAndTheInsetsBecomeSafeMargins) {
   struct Case {
     int w, h;
-    float match;
-    float scale;
+    Screen::Insets insets;
+    float height, scale;
     SDL_Rect canvas;
+    float safeTop, safeBottom;
   };
   const Case cases[] = {
-      {540, 960, 0, 0.5f, {0, 0, 540, 960}},
-      {1000, 960, 1, 0.5f, {230, 0, 540, 960}},   // wide: fitted by height, bars left and right
-      {540, 1200, 0, 0.5f, {0, 120, 540, 960}},   // tall: fitted by width, bars above and below
-      {1000, 960, 0, 0.5f, {230, 0, 540, 960}},   // a wrong axis still never crops
-      {2160, 3840, 0, 2.0f, {0, 0, 2160, 3840}},  // a HiDPI drawable
+      {540, 960, {}, 1920, 0.5f, {0, 0, 540, 960}, 0, 0},               // 9:16
+      {540, 1200, {}, 2400, 0.5f, {0, 0, 540, 1200}, 0, 0},             // 20:9: taller, no band
+      {540, 1260, {}, 2520, 0.5f, {0, 0, 540, 1260}, 0, 0},             // 21:9
+      {540, 1400, {}, 2520, 0.5f, {0, 70, 540, 1260}, 0, 0},            // taller still: centred
+      {720, 960, {}, 1440, 2.0f / 3, {0, 0, 720, 960}, 0, 0},           // 4:3: shorter, no band
+      {1000, 960, {}, 1440, 2.0f / 3, {140, 0, 720, 960}, 0, 0},        // wider: centred
+      {2160, 3840, {}, 1920, 2.0f, {0, 0, 2160, 3840}, 0, 0},           // a HiDPI drawable
+      {1080, 2400, {100, 50, 0, 0}, 2400, 1, {0, 0, 1080, 2400}, 100, 50},  // a notch and a home bar
+      {540, 1400, {100, 0, 0, 0}, 2520, 0.5f, {0, 70, 540, 1260}, 60, 0},   // the band above takes 70 px of it
+      {1000, 960, {0, 0, 300, 0}, 1481, 0.648148f, {300, 0, 700, 960}, 0, 0},  // a side notch: the free part's shape
   };
   for (const Case& c : cases) {
-    const sdl::Viewport v = sdl::FitCanvas(c.w, c.h, c.match);
-    EXPECT_FLOAT_EQ(v.scale, c.scale) << c.w << "x" << c.h;
-    EXPECT_TRUE(SDL_RectEquals(&v.canvas, &c.canvas)) << c.w << "x" << c.h << ": " << v.canvas.x << "," << v.canvas.y
-                                                       << " " << v.canvas.w << "x" << v.canvas.h;
+    const sdl::Viewport v = sdl::FitCanvas(c.w, c.h, c.insets);
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_FLOAT_EQ(v.canvasHeight, c.height);
+    EXPECT_NEAR(v.scale, c.scale, 1e-5);
+    EXPECT_TRUE(SDL_RectEquals(&v.canvas, &c.canvas))
+        << v.canvas.x << "," << v.canvas.y << " " << v.canvas.w << "x" << v.canvas.h;
+    EXPECT_NEAR(v.safeTop, c.safeTop, 1e-3);
+    EXPECT_NEAR(v.safeBottom, c.safeBottom, 1e-3);
+    // The canvas's centre is where the pixels say it is.
+    const Vector3 mid = v.ToCanvas(v.canvas.x + v.canvas.w / 2.0f, v.canvas.y + v.canvas.h / 2.0f);
+    EXPECT_NEAR(mid.x, 0, 1.5f / v.scale);
+    EXPECT_NEAR(mid.y, 0, 1.5f / v.scale);
+  }
+  // Insets from the page are outside input: absurd ones still leave half the
+  // surface to the game, and a safe area inside the canvas.
+  for (const Screen::Insets bad : {Screen::Insets{1e9f, 1e9f, 1e9f, 1e9f}, Screen::Insets{-5, NAN, INFINITY, -1e9f}}) {
+    const sdl::Viewport v = sdl::FitCanvas(540, 1200, bad);
+    EXPECT_GE(v.canvas.w, 540 / 2 - 1);
+    EXPECT_GT(v.scale, 0);
+    EXPECT_TRUE(std::isfinite(v.safeTop) && std::isfinite(v.safeBottom));
+    EXPECT_LE(v.safeTop + v.safeBottom, v.canvasHeight / 2 + 1);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "content/UiKit.h"
 #include "engine/Prefs.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/TextMetrics.h"
 #include "engine/Visuals.h"
 #include "engine/sdl/SdlTextMetrics.h"
@@ -24,6 +25,12 @@ std::string Lines(const std::vector<std::string>& v) {
   return s;
 }
 
+// The device's insets for one test's game, put back after.
+struct SafeInsetsFor {
+  explicit SafeInsetsFor(Screen::Insets insets) { Screen::SetSafeInsets(insets); }
+  ~SafeInsetsFor() { Screen::SetSafeInsets({}); }
+};
+
 class LayoutTest : public ::testing::Test {
  protected:
   void SetUp() override { sdl::InstallTextMeasurer(); }
@@ -33,14 +40,17 @@ class LayoutTest : public ::testing::Test {
 TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
   ASSERT_TRUE(TextMetrics::HasMeasurer());
   ASSERT_GE(ScreenStates().size(), 11u);
-  // Small surfaces (the checks are in canvas units) of a 9:16 phone, a
-  // taller one (20:9), a 4:3 tablet and a landscape window.
+  // Small surfaces (the checks are in canvas units) of a 9:16 phone, taller
+  // ones (20:9, 21:9), a 4:3 tablet and a landscape window; and a 20:9 phone
+  // with a notch and a home bar (insets of 10 and 5 px: 100 and 50 units).
   const struct {
     int w, h;
-  } sizes[] = {{108, 192}, {108, 240}, {144, 192}, {240, 135}};
+    Screen::Insets insets;
+  } sizes[] = {{108, 192, {}}, {108, 240, {}}, {108, 252, {}}, {144, 192, {}}, {240, 135, {}}, {108, 240, {10, 5, 0, 0}}};
   for (const auto& size : sizes)
   for (const ScreenState& state : ScreenStates()) {
-    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + (size.insets.top > 0 ? " with insets" : ""));
+    SafeInsetsFor scoped(size.insets);
     GameOptions options;
     options.seed = 1;
     options.seedGiven = true;
@@ -50,18 +60,19 @@ TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
     state.reach(app);
     SceneObject* canvas = app.Game().scene->Find("Canvas");
     ASSERT_NE(canvas, nullptr);
+    const sdl::Viewport vp = app.Backend().CurrentViewport();
     // At the canvas's own size and as a 360 x 640 phone draws it, where the
     // small letters wrap sooner.
     for (float pixels : {0.0f, 1.0f / 3.0f}) {
-      LayoutRules rules;
+      LayoutRules rules = LayoutRules::ForCanvas(vp.canvasHeight, vp.safeTop, vp.safeBottom);
       rules.textPixelsPerUnit = pixels;
       const auto faults = CheckLayout(canvas, rules);
       EXPECT_TRUE(faults.empty()) << state.name << " at " << pixels << " px a unit:\n" << Lines(faults);
     }
     // The ads' placeholders lie over the canvas, as a root of their own; a
-    // banner sits at the very edge, where the networks put it.
-    LayoutRules adRules;
-    adRules.safeArea = adRules.canvas;
+    // banner sits at the edge of the safe area, where the networks put it.
+    LayoutRules adRules = LayoutRules::ForCanvas(vp.canvasHeight, vp.safeTop, vp.safeBottom);
+    adRules.safeArea = {-540, -vp.canvasHeight / 2 + vp.safeBottom, 540, vp.canvasHeight / 2 - vp.safeTop};
     const auto ads = CheckLayout(app.Game().scene->Find("AdOverlay"), adRules);
     EXPECT_TRUE(ads.empty()) << state.name << ":\n" << Lines(ads);
   }
@@ -70,9 +81,12 @@ TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
 // Whatever the screen's shape, the backgrounds reach every edge: no black
 // band beside or above the canvas, under the screens and under a popup.
 TEST_F(LayoutTest, TheBackgroundCoversScreensOfEveryShape) {
+  // 4:3 and 19.5:9 fill the screen with the canvas itself; wider than 4:3,
+  // taller than 21:9 and landscape leave bands beside or above it.
   const struct {
     int w, h;
-  } sizes[] = {{540, 720}, {540, 1170}, {960, 540}};
+    bool bands;
+  } sizes[] = {{540, 720, false}, {540, 1170, false}, {600, 720, true}, {540, 1400, true}, {960, 540, true}};
   for (const auto& size : sizes)
     for (const ScreenState& state : ScreenStates()) {
       if (state.name != "home" && state.name != "level_1" && state.name != "pause" && state.name != "level_select")
@@ -87,7 +101,7 @@ TEST_F(LayoutTest, TheBackgroundCoversScreensOfEveryShape) {
       state.reach(app);
       app.Backend().Frame(0);
       const sdl::Viewport vp = app.Backend().CurrentViewport();
-      ASSERT_TRUE(vp.canvas.x > 0 || vp.canvas.y > 0) << "the canvas leaves bands at this shape";
+      ASSERT_EQ(vp.canvas.x > 0 || vp.canvas.y > 0, size.bands) << "the canvas and the bands at this shape";
       // The corners and the middle of each band.
       const int points[][2] = {{0, 0},
                                {size.w - 1, 0},

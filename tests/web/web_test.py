@@ -127,6 +127,22 @@ def play_device(url, shots, name, w, h, dpr):
         check(s['level'] == 1, f'{name}: the first level played is 1 (got {s["level"]})')
         g.shot('board')
 
+        # The header keeps to the top of any portrait screen; a notch's
+        # safe-area insets (as the page hands them over) move it below the
+        # notch, and the page's own (none here) bring it back.
+        top = g.where('Canvas', 'PauseButton')
+        if check(top is not None, f'{name}: the board shows a pause button'):
+            check(top[1] < 0.12 * h, f'{name}: the header is at the top of the screen (pause at y {top[1]:.0f} of {h})')
+            g.js('Module._pathpair_safe_insets(40, 0, 30, 0)')
+            g.settle()
+            moved = g.where('Canvas', 'PauseButton')
+            check(moved is not None and abs(moved[1] - top[1] - 40) < 2,
+                  f'{name}: a 40 px notch moves the header down by 40 px (from {top[1]:.0f} to {moved and moved[1]:.0f})')
+            g.js('window.dispatchEvent(new Event("resize"))')
+            g.settle()
+            back = g.where('Canvas', 'PauseButton')
+            check(back is not None and abs(back[1] - top[1]) < 1, f'{name}: without insets the header is back')
+
         # Touches on a joinable pair remove it (a touch handled twice would
         # select and unselect the first tile).
         for move in range(2):

@@ -9,6 +9,7 @@
 #include "content/LevelCatalog.h"
 #include "content/PictureTable.h"
 #include "engine/AdSdk.h"
+#include "engine/Anchor.h"
 #include "engine/Log.h"
 #include "engine/OutsideFile.h"
 #include "engine/Random.h"
@@ -23,6 +24,7 @@
 #include "game/board/SpriteManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/BoardFit.h"
 #include "game/ui/UiManager.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +161,7 @@ GameApp::~GameApp() {
   cursor_.Attach(nullptr);
   app_.SetScene(nullptr);
   game_.reset();
+  ForgetCanvasLayout();
   Prefs::Use(std::move(previousStore_));
 }
 
@@ -189,13 +192,8 @@ bool GameApp::BuildScene(std::string& error) {
     levels.LoadCatalogueLater(static_cast<int>(names.size()),
                               [index, names] { return LoadLevelFiles(index, names); });
   });
-  SceneObject* canvas = game_->scene->Find("Canvas");
-  scaler_ = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
-  app_.canvasMatch = [this] {
-    // Without a scaler the fitting still never crops.
-    return scaler_ && scaler_->IsAlive() ? scaler_->matchWidthOrHeight : 0.0f;
-  };
-  app_.onResize = [](int w, int h) { Screen::SetSize(w, h); };
+  Relayout();
+  app_.onResize = [this](int, int) { Relayout(); };
   cursor_.Attach(game_.get());
   cursor_.topButtonAt = [this](Vector3 world) { return app_.TopButtonAtCanvas(world); };
   app_.SetScene(game_->scene.get());
@@ -215,6 +213,24 @@ bool GameApp::BuildScene(std::string& error) {
   app_.cursorMargin = [this] { return ringShown_ ? kFocusRingMargin : 0.0f; };
   error = UnplayableBecause();
   return error.empty();
+}
+
+void GameApp::Relayout() {
+  if (!game_) return;
+  const sdl::Viewport vp = app_.CurrentViewport();
+  Screen::SetSize(vp.width, vp.height);
+  // Every screen, shown or not, and the board in play take the new height;
+  // the board keeps its tiles (BoardFit follows the new room).
+  LayoutCanvas(*game_->scene, vp.canvasHeight, vp.safeTop, vp.safeBottom);
+  for (size_t i = 0; i < game_->scene->RootCount(); ++i)
+    if (BoardFit* fit = game_->scene->Root(i)->GetComponentInChildren<BoardFit>(true)) fit->Refit();
+  app_.Invalidate();
+}
+
+void GameApp::SetSafeInsets(Screen::Insets pixels) {
+  if (pixels == Screen::SafeInsets()) return;
+  Screen::SetSafeInsets(pixels);
+  Relayout();
 }
 
 namespace {

@@ -14,11 +14,11 @@
 
 #include "content/GameScene.h"
 #include "engine/Prefs.h"
+#include "engine/Screen.h"
 #include "engine/sdl/SdlApp.h"
 #include "game/ui/KeyFocus.h"
 
 class Node;
-class CanvasScaler;
 class Button;
 
 // Arrow keys move a cursor over the board's cells; Enter or Space does what a
@@ -80,6 +80,11 @@ class GameApp {
   // takes it first, else the board's cursor. True when used.
   bool OnKey(SDL_Keycode key, bool shift);
   bool Ready() const { return game_ != nullptr; }
+  // Lays the scene out again for the surface as it is now (its size, the
+  // safe insets); a resize does it by itself.
+  void Relayout();
+  // The device's insets in drawable pixels (the browser's safe area).
+  void SetSafeInsets(Screen::Insets pixels);
 
  private:
   bool BuildScene(std::string& error);
@@ -95,7 +100,6 @@ class GameApp {
   BoardCursor cursor_;
   KeyFocus focus_;
   bool ringShown_ = false;  // this frame's outline is the focus ring
-  CanvasScaler* scaler_ = nullptr;
 };
 
 // The first active, interactable button with a handler named `name` at or

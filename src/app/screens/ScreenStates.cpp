@@ -594,7 +594,7 @@ int RenderScreenStates(const ScreenRenderOptions& options, std::ostream& out, st
     app.Backend().Frame(0);
     // An unchanged frame is not drawn again; a render always is.
     app.Backend().Renderer().Draw();
-    const auto file = std::filesystem::path(options.dir) / (s.name + ".png");
+    const auto file = std::filesystem::path(options.dir) / (s.name + options.suffix + ".png");
     if (!app.Backend().SavePng(file)) {
       err << "pathpair-screens: cannot write " << file.string() << "\n";
       ++failures;

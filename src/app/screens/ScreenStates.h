@@ -20,6 +20,7 @@ struct ScreenRenderOptions {
   std::string dir;
   int width = 1080, height = 1920;
   std::vector<std::string> only;  // empty: every state
+  std::string suffix;              // added to each file's name
 };
 // Renders each state to DIR/NAME.png; 0 when every one was written.
 int RenderScreenStates(const ScreenRenderOptions& options, std::ostream& out, std::ostream& err);

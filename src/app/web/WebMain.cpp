@@ -121,6 +121,24 @@ void Start() {
   }
   w.store->dirty = false;
   w.nextDue = 0;
+  // The page's safe area (a notch, rounded corners, a home bar) as CSS
+  // reports it, now and whenever the page changes size or turns.
+  EM_ASM({
+    var probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) ' +
+        'env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+    var send = function() {
+      var cs = getComputedStyle(probe);
+      Module._pathpair_safe_insets(parseFloat(cs.paddingTop) || 0, parseFloat(cs.paddingRight) || 0,
+                                   parseFloat(cs.paddingBottom) || 0, parseFloat(cs.paddingLeft) || 0);
+    };
+    send();
+    window.addEventListener('resize', send);
+    window.addEventListener('orientationchange', send);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', send);
+  });
   emscripten_set_main_loop(OnFrame, 0, 0);
 }
 #ifdef PATHPAIR_WEB_TEST_HOOKS
@@ -152,6 +170,19 @@ EMSCRIPTEN_KEEPALIVE void pathpair_page_hidden(int hidden) {
   if (!w.game) return;
   w.game->Backend().SetAppPaused(hidden != 0);
   if (hidden) SyncToIndexedDb();
+}
+
+// The page's safe-area insets in CSS pixels; the game keeps its header and
+// its bottom row inside them (the drawable has devicePixelRatio pixels to a
+// CSS pixel). Anything not a sensible number counts as 0.
+EMSCRIPTEN_KEEPALIVE void pathpair_safe_insets(double top, double right, double bottom, double left) {
+  Web& w = W();
+  if (!w.game || !w.game->Ready()) return;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  auto px = [ratio](double css) {
+    return static_cast<float>(css > 0 && css < 4096 && ratio > 0 && ratio < 16 ? css * ratio : 0);
+  };
+  w.game->SetSafeInsets({px(top), px(bottom), px(left), px(right)});
 }
 
 #ifdef PATHPAIR_WEB_TEST_HOOKS

@@ -1,6 +1,5 @@
 #include "engine/sdl/SdlApp.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 
 #include "engine/HitTest.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -178,9 +178,7 @@ void App::OpenAudioAfterFirstFrame() { openAudioAfterFirstFrame_ = !audio_; }
 Viewport App::CurrentViewport() const {
   int w = 1080, h = 1920;
   if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-  const float byWidth = w / kCanvasWidth, byHeight = h / kCanvasHeight;
-  const float match = canvasMatch ? canvasMatch() : (byHeight < byWidth ? 1.0f : 0.0f);
-  return FitCanvas(w, h, match);
+  return FitCanvas(w, h, Screen::SafeInsets());
 }
 
 SDL_FPoint App::ToDrawable(float x, float y) const {

@@ -63,7 +63,6 @@ class App {
   // How far outside its object the cursor's outline stands (canvas units),
   // asked after cursorObject in each frame.
   std::function<float()> cursorMargin;
-  std::function<float()> canvasMatch;
   std::function<void(int width, int height)> onResize;
 
   // Handles one event (input, window, quit).
@@ -93,6 +92,8 @@ class App {
 
   // The current drawing as a PNG.
   bool SavePng(const std::filesystem::path& file);
+  // The next frame is drawn whole, changed or not (the layout moved).
+  void Invalidate() { forceDraw_ = true; }
   // The drawable in pixels and how the canvas sits on it.
   Viewport CurrentViewport() const;
   SceneRenderer& Renderer() { return *renderer_; }

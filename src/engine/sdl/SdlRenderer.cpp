@@ -13,19 +13,32 @@
 
 namespace sdl {
 
-Viewport FitCanvas(int width, int height, float match) {
+Viewport FitCanvas(int width, int height, Screen::Insets insets) {
   Viewport v;
   v.width = std::max(width, 1);
   v.height = std::max(height, 1);
-  const float byWidth = v.width / kCanvasWidth;
-  const float byHeight = v.height / kCanvasHeight;
-  const float fitted = match >= 0.5f ? byHeight : byWidth;
-  v.scale = std::min(fitted, std::min(byWidth, byHeight));
-  v.centerX = v.width * 0.5f;
+  // The free part keeps at least half of each axis, whatever the insets say.
+  auto px = [](float f) { return static_cast<int>(std::lround(std::isfinite(f) ? std::max(f, 0.0f) : 0.0f)); };
+  int left = px(insets.left), right = px(insets.right), top = px(insets.top), bottom = px(insets.bottom);
+  auto halve = [](int& a, int& b, int whole) {
+    if (a + b <= whole / 2) return;
+    const double k = (whole / 2) / static_cast<double>(a + b);
+    a = static_cast<int>(a * k);
+    b = static_cast<int>(b * k);
+  };
+  halve(left, right, v.width);
+  halve(top, bottom, v.height);
+  const int freeW = v.width - left - right;
+  v.canvasHeight = Screen::CanvasHeightFor(static_cast<float>(freeW), static_cast<float>(v.height));
+  v.scale = std::min(freeW / kCanvasWidth, v.height / v.canvasHeight);
+  v.centerX = left + freeW * 0.5f;
   v.centerY = v.height * 0.5f;
   const int cw = static_cast<int>(std::lround(kCanvasWidth * v.scale));
-  const int ch = static_cast<int>(std::lround(kCanvasHeight * v.scale));
-  v.canvas = {(v.width - cw) / 2, (v.height - ch) / 2, cw, ch};
+  const int ch = static_cast<int>(std::lround(v.canvasHeight * v.scale));
+  v.canvas = {left + (freeW - cw) / 2, (v.height - ch) / 2, cw, ch};
+  // What of the insets reaches into the canvas.
+  v.safeTop = std::max(0, top - v.canvas.y) / v.scale;
+  v.safeBottom = std::max(0, bottom - (v.height - v.canvas.y - v.canvas.h)) / v.scale;
   return v;
 }
 
@@ -269,14 +282,26 @@ void SceneRenderer::AddImage(const Image& img, const SceneObject& o, const Affin
                             c.dst.x <= canvas.x + 0.5f && c.dst.y <= canvas.y + 0.5f &&
                             c.dst.x + c.dst.w >= canvas.x + canvas.w - 0.5f &&
                             c.dst.y + c.dst.h >= canvas.y + canvas.h - 0.5f;
+  const float spriteAspect = s->height > 0 ? static_cast<float>(s->width) / static_cast<float>(s->height) : 0;
+  const float drawnAspect = c.dst.h > 0 ? c.dst.w / c.dst.h : 0;
+  const bool reshaped = spriteAspect > 0 && std::fabs(drawnAspect - spriteAspect) > 0.01f * spriteAspect &&
+                        std::fabs(drawnAspect - kCanvasWidth / Screen::kReferenceHeight) > 0.001f;
   if (coversCanvas && c.slicePx <= 0 &&
-      (canvas.x > 0 || canvas.y > 0 || canvas.w < viewport_.width || canvas.h < viewport_.height)) {
+      (reshaped || canvas.x > 0 || canvas.y > 0 || canvas.w < viewport_.width || canvas.h < viewport_.height)) {
     // A picture over the whole canvas (a background, a popup's dimming) also
     // covers the bands beside it when the screen has another shape: grown
-    // about its centre to the whole screen, keeping its proportions.
-    const float k = std::max({1.0f, viewport_.width / c.dst.w, viewport_.height / c.dst.h});
+    // about its centre to the whole screen. A canvas of another height than
+    // the picture was made for keeps the picture's own proportions (cropped,
+    // never stretched).
     const float cx = c.dst.x + c.dst.w * 0.5f, cy = c.dst.y + c.dst.h * 0.5f;
-    c.dst = {cx - c.dst.w * k * 0.5f, cy - c.dst.h * k * 0.5f, c.dst.w * k, c.dst.h * k};
+    float w = c.dst.w, h = c.dst.h;
+    if (reshaped) {
+      w = std::max(c.dst.w, c.dst.h * spriteAspect);
+      h = w / spriteAspect;
+    }
+    const float halfW = std::max(cx, viewport_.width - cx), halfH = std::max(cy, viewport_.height - cy);
+    const float k = std::max({1.0f, 2 * halfW / w, 2 * halfH / h});
+    c.dst = {cx - w * k * 0.5f, cy - h * k * 0.5f, w * k, h * k};
     c.clip = {0, 0, viewport_.width, viewport_.height};
   }
   if (c.slicePx > 0) {

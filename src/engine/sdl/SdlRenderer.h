@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Screen.h"
 #include "engine/Vec.h"
 #include "engine/Visuals.h"
 #include "engine/sdl/SdlAssets.h"
@@ -30,22 +31,26 @@ class SceneObject;
 
 namespace sdl {
 
-inline constexpr float kCanvasWidth = 1080;
-inline constexpr float kCanvasHeight = 1920;
+inline constexpr float kCanvasWidth = Screen::kCanvasWidth;
 
 // How the canvas sits on a drawable surface of width x height pixels.
 struct Viewport {
   int width = 1080, height = 1920;
   float scale = 1;  // pixels per canvas unit
   float centerX = 540, centerY = 960;
-  SDL_Rect canvas{0, 0, 1080, 1920};  // the canvas in pixels; outside it is letterbox
+  SDL_Rect canvas{0, 0, 1080, 1920};  // the canvas in pixels; the background covers what lies outside
+  float canvasHeight = 1920;           // in canvas units (the width is always kCanvasWidth)
+  float safeTop = 0, safeBottom = 0;   // canvas units at its top and bottom that the device covers
 
   SDL_FPoint ToPixels(Vector3 world) const { return {centerX + world.x * scale, centerY - world.y * scale}; }
   Vector3 ToCanvas(float px, float py) const { return {(px - centerX) / scale, (centerY - py) / scale, 0}; }
 };
-// match 0 fits the canvas width to the surface, 1 its height; the fitted
-// scale never crops the canvas (the other axis gets bars).
-Viewport FitCanvas(int width, int height, float match);
+// The canvas is as high as the surface's shape asks (Screen::CanvasHeightFor)
+// and fitted whole into it, out of the left and right insets; beyond the
+// height bounds it stands centred. The top and bottom insets fall inside the
+// canvas (the background reaches under a notch) and become safeTop and
+// safeBottom.
+Viewport FitCanvas(int width, int height, Screen::Insets insets = {});
 
 class SceneRenderer {
  public:

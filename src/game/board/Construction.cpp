@@ -48,10 +48,7 @@ void GameGridManager::InitMap() {
   node1Selected = nullptr;
   listPosConnect.clear();
 
-  const Vector2 area = gridParent->size;
-  const float scaleX = area.x / static_cast<float>(mapData.width - 2) / nodeTemplate->m_Width;
-  const float scaleY = area.y / static_cast<float>(mapData.height - 2) / nodeTemplate->m_Height;
-  nodeScale = std::min({scaleX, scaleY, kMaxNodeScale});
+  nodeScale = NodeScaleFor(gridParent->size);
   nodeW = nodeTemplate->m_Width * nodeScale;
   nodeH = nodeTemplate->m_Height * nodeScale;
   const Vector3 centre = gridParent->localPosition;
@@ -88,6 +85,20 @@ void GameGridManager::InitMap() {
   isLockInput = false;
   moveHoldsClocks = false;
   clocksHeldElsewhere = false;
+}
+
+float GameGridManager::NodeScaleFor(Vector2 area) const {
+  const auto fit = [this](Vector2 room) {
+    const float scaleX = room.x / static_cast<float>(mapData.width - 2) / nodeTemplate->m_Width;
+    const float scaleY = room.y / static_cast<float>(mapData.height - 2) / nodeTemplate->m_Height;
+    return std::min({scaleX, scaleY, kMaxNodeScale});
+  };
+  const float scale = fit(area);
+  if (maxFramedWidth <= 0) return scale;
+  const float framed =
+      maxFramedWidth / (static_cast<float>(mapData.width - 2) + 2 * borderCells) / nodeTemplate->m_Width;
+  const float reference = referenceArea.x > 0 && referenceArea.y > 0 ? fit(referenceArea) : 0;
+  return std::min(scale, std::max(framed, reference));
 }
 
 Vector2 GameGridManager::CellPosition(int c, int r) const {

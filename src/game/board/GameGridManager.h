@@ -51,6 +51,15 @@ class GameGridManager : public Singleton<GameGridManager> {
   int boardsBuilt = 0;
 
   float NodeScale() const { return nodeScale; }
+  // The cell scale this board takes in a room of that size (grid units).
+  float NodeScaleFor(Vector2 area) const;
+  // A room larger than referenceArea (a taller screen) grows the cells only
+  // while the board with a border of borderCells cells at each side (its
+  // ring, where paths run) stays within maxFramedWidth; 0: no limit. The
+  // cells are never smaller than referenceArea gives them.
+  float maxFramedWidth = 0;
+  float borderCells = 0;
+  Vector2 referenceArea;
   GamePlayUI* GameUI() const { return gamePlayUI; }
 
   Node* GetNode(int c, int r) {

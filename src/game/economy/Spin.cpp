@@ -123,6 +123,8 @@ void SpinResultItem::VisitRefs(RefVisitor& v) {
 }
 
 void RewardPopAnimation::Play() {
+  // The pop is about the size the layout gives the panel (smaller on a short screen).
+  if (!playing_) rest_ = sceneObject()->localScale;
   StopAllRoutines();
   StartRoutine(Pop());
 }
@@ -135,11 +137,11 @@ Routine RewardPopAnimation::Pop() {
     // Overshoots a little and settles: a soft pop.
     const float s = t / duration;
     const float scale = fromScale + (1 - fromScale) * (1 + 0.25f * std::sin(s * 3.14159265f)) * s;
-    o->localScale = {scale, scale, 1};
+    o->localScale = {scale * rest_.x, scale * rest_.y, rest_.z};
     co_await NextFrame();
     t += o->scene()->DeltaTime();
   }
-  o->localScale = Vector3::One();
+  o->localScale = rest_;
   playing_ = false;
 }
 

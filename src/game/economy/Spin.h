@@ -9,6 +9,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Routine.h"
+#include "engine/Vec.h"
 #include "game/economy/ItemType.h"
 #include "game/ui/ScreenBase.h"
 
@@ -93,6 +94,7 @@ class RewardPopAnimation : public Component {
  private:
   Routine Pop();
   bool playing_ = false;
+  Vector3 rest_ = Vector3::One();
 };
 
 class SpinScreen;
