@@ -2,6 +2,10 @@
 
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/EmojiId.h"
 #include "engine/Json.h"
@@ -87,6 +91,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const AssetPaths& paths, Font
     : renderer_(renderer), paths_(paths), fonts_(fonts), readable_(readable) {}
 
 TextureCache::~TextureCache() {
+  DropPrefetched();
   ReleaseSources();
   for (auto& [id, s] : sprites_) {
     if (!s) continue;
@@ -131,10 +136,50 @@ SDL_Surface* TextureCache::LoadSurface(const std::string& id, int* slice) {
     ReportAssetOnce(id, "not a sprite name (letters, digits, '_' and '-'); the picture is blank");
     return nullptr;
   }
-  SDL_Surface* s = LoadPicture(file.string());
+  SDL_Surface* s = nullptr;
+  if (auto it = prefetched_.find(id); it != prefetched_.end()) {
+    s = ReportPicture(file.string(), std::move(it->second));
+    prefetched_.erase(it);
+  } else {
+    s = LoadPicture(file.string());
+  }
   if (!s) return nullptr;
   *slice = ReadSlice(paths_.SpriteSlice(id));
   return ToArgb(s);
+}
+
+void TextureCache::Prefetch(const std::vector<std::string>& ids) {
+  std::vector<std::pair<std::string, std::string>> files;  // id, file
+  for (const std::string& id : ids) {
+    if (id.rfind("emoji:", 0) == 0 || Has(id) || prefetched_.count(id)) continue;
+    if (std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == id; })) continue;
+    const std::filesystem::path file = paths_.Sprite(id);
+    if (!file.empty()) files.emplace_back(id, file.string());
+  }
+  if (files.size() < 2) return;  // nothing to gain
+  std::vector<PictureLoad> loads(files.size());
+  std::atomic<size_t> next{0};
+  // Each thread, this one too, takes the next file; decoding touches nothing
+  // shared but the files (reports wait for Get, on this thread).
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < files.size();) loads[i] = LoadPngFile(files[i].second);
+  };
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> helpers;
+  try {
+    for (size_t n = std::min({files.size(), cores, size_t{8}}); helpers.size() + 1 < n;) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Short of threads: fewer helpers, the same result.
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (size_t i = 0; i < files.size(); ++i) prefetched_.emplace(files[i].first, std::move(loads[i]));
+}
+
+void TextureCache::DropPrefetched() {
+  for (auto& [id, load] : prefetched_)
+    if (load.surface) SDL_FreeSurface(load.surface);
+  prefetched_.clear();
 }
 
 const SpriteTexture* TextureCache::Get(const std::string& id) {
