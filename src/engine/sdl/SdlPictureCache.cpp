@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -160,20 +159,34 @@ void TextureCache::Prefetch(const std::vector<std::string>& ids) {
   std::vector<PictureLoad> loads(files.size());
   std::atomic<size_t> next{0};
   // Each thread, this one too, takes the next file; decoding touches nothing
-  // shared but the files (reports wait for Get, on this thread).
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < files.size();) loads[i] = LoadPngFile(files[i].second);
+  // shared but the files (reports wait for Get, on this thread). Nothing
+  // escapes a thread: a file that fails for want of memory loads again alone.
+  auto work = [&]() noexcept {
+    for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+      try {
+        loads[i] = LoadPngFile(files[i].second);
+      } catch (...) {
+        if (loads[i].surface) SDL_FreeSurface(loads[i].surface);
+        loads[i] = {};
+      }
+    }
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t n = std::min({files.size(), cores, size_t{8}});
   std::vector<std::thread> helpers;
+  helpers.reserve(n);
   try {
-    for (size_t n = std::min({files.size(), cores, size_t{8}}); helpers.size() + 1 < n;) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Short of threads: fewer helpers, the same result.
+    while (helpers.size() + 1 < n) helpers.emplace_back(work);
+  } catch (...) {
+    // Short of threads or of memory for one: fewer helpers, the same result.
   }
   work();
   for (std::thread& t : helpers) t.join();
-  for (size_t i = 0; i < files.size(); ++i) prefetched_.emplace(files[i].first, std::move(loads[i]));
+  // A file that did not load is loaded again when drawn, alone: its fault
+  // may have been the others' (files open at once, memory), and a real
+  // fault is then reported as ever.
+  for (size_t i = 0; i < files.size(); ++i)
+    if (loads[i].surface) prefetched_.emplace(files[i].first, std::move(loads[i]));
 }
 
 void TextureCache::DropPrefetched() {

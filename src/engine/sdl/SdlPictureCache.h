@@ -46,7 +46,8 @@ class TextureCache {
   bool Has(const std::string& id) const { return sprites_.count(id) != 0; }
   // Decodes the sprite files of `ids` not loaded yet together, on several
   // threads (the first frame's pictures); Get then takes each as decoded,
-  // its fault or warnings reported as ever.
+  // with its warnings reported as ever. One that fails loads again, alone,
+  // when drawn.
   void Prefetch(const std::vector<std::string>& ids);
   // Lets go of what Prefetch decoded and no Get took.
   void DropPrefetched();
