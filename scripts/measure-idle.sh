@@ -10,36 +10,14 @@
 #
 # Set PATHPAIR_NO_BUILD=1 to measure the binary as it is.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-game="${2:-$PWD/build/release/pathpair}"
-if [ -z "${PATHPAIR_NO_BUILD:-}" ] && [ $# -lt 2 ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release >/dev/null
-fi
-[ -x "$game" ] || { echo "measure-idle: no $game" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "measure-idle: Xvfb is not installed (scripts/deps.sh)" >&2; exit 1; }
-
-work="$(mktemp -d)"
-xvfb_pid=""
+given="${2:-}"
+source "$(dirname "$0")/lib/measure-common.sh"
+game="${given:-$PWD/build/release/pathpair}"
+[ -n "$given" ] || measure_build
+measure_need "$game"
+measure_xvfb
 game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "measure-idle: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
 # The sound as the game opens it (this machine has no audio device: none plays).
 
 ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
@@ -50,6 +28,7 @@ echo "== idle for $seconds s each, every thread ($game)"
 for state in home running paused; do
   "$game" --data-dir "$work/data-$state" --seed 5 --measure-idle "$state" >"$work/out-$state" 2>>"$work/game.log" &
   game_pid=$!
+  measure_track "$game_pid"
   for _ in $(seq 300); do
     grep -q '^idle:' "$work/out-$state" 2>/dev/null && break
     sleep 0.05

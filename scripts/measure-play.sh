@@ -9,17 +9,12 @@
 #
 # Set PATHPAIR_NO_BUILD=1 to measure the binary as it is.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 levels="${1:-1-45}"
 runs="${2:-3}"
+source "$(dirname "$0")/lib/measure-common.sh"
 tool="$PWD/build/release/pathpair-tool"
-if [ -z "${PATHPAIR_NO_BUILD:-}" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target pathpair-tool >/dev/null
-fi
-[ -x "$tool" ] || { echo "measure-play: no $tool" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+measure_build pathpair-tool
+measure_need "$tool"
 
 times=()
 for run in $(seq "$runs"); do
@@ -42,6 +37,7 @@ dir="$work/io"
 mkdir -p "$dir"
 "$tool" play --data-dir "$dir" --levels "$levels" --moves >"$work/moves" 2>/dev/null &
 pid=$!
+measure_track "$pid"
 last_io=""
 while kill -0 "$pid" 2>/dev/null; do
   io=$(cat "/proc/$pid/io" 2>/dev/null) || break

@@ -11,44 +11,15 @@
 # (as root) runs Xvfb and the game at that priority so the figures show the
 # program's own time. The processor time does not depend on the load.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 runs="${1:-9}"
 idle="${2:-10}"
-
-if [ -z "${PATHPAIR_NO_BUILD:-}" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release >/dev/null
-fi
+source "$(dirname "$0")/lib/measure-common.sh"
+measure_build
 game="$PWD/build/release/pathpair"
-[ -x "$game" ] || { echo "measure: no $game (build the release preset)" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "measure: Xvfb is not installed (scripts/deps.sh)" >&2; exit 1; }
-
-work="$(mktemp -d)"
-xvfb_pid=""
+measure_need "$game"
+measure_xvfb
 game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
-# Xvfb picks a display number nobody uses and writes it to fd 3.
-prio=()
-[ -n "${PATHPAIR_NICE:-}" ] && prio=(nice -n "$PATHPAIR_NICE")
-"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-display=":$(head -1 "$work/display")"
-[ "$display" != ":" ] || { echo "measure: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY="$display"
-unset WAYLAND_DISPLAY
-
-median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else printf "%.1f\n", (a[NR/2]+a[NR/2+1])/2}'; }
 
 echo "== start-up: $runs runs, each on a fresh data directory (load: $(cut -d' ' -f1-3 /proc/loadavg))"
 : >"$work/startup"
@@ -69,6 +40,7 @@ echo "  median: $(cut -d' ' -f1 "$work/startup" | median) ms wall, $(cut -d' ' -
 echo "== idle on the home screen for $idle s"
 "${prio[@]}" "$game" --data-dir "$work/idle" 2>>"$work/game.log" &
 game_pid=$!
+measure_track "$game_pid"
 sleep 2  # the window is up and the home screen has settled
 stat_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
 before="$(stat_ticks)"

@@ -463,6 +463,11 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::OpenLocked(const fs::path& dataDir, in
   // process loses nothing; NORMAL sync leaves the disk flush to Flush() and
   // the checkpoints. Without WAL (a file system that lacks shared memory) the
   // rollback journal with FULL sync makes every commit durable by itself.
+  // A new store takes small pages: a commit writes every page it touches in
+  // full, so the record of a level in progress (rewritten at each settled
+  // move) costs about its own size instead of whole 4 KB pages around it.
+  // An existing store keeps the page size it was made with.
+  if (empty && !Exec(db, "PRAGMA page_size=1024", error)) return nullptr;
   if (!QueryText(db, "PRAGMA journal_mode=WAL", answer, error)) {
     if (IsReadOnlyFault(sqlite3_extended_errcode(db))) return readOnly(std::move(store));
     return nullptr;

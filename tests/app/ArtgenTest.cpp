@@ -92,7 +92,7 @@ TEST(ArtgenTest, EverySpriteTheSceneNamesIsAPngOfItsSize) {
       {"icon_video", 128, 128, 0},    {"wheel", 768, 768, 0},          {"wheel_pointer", 128, 160, 0},
       {"wheel_icon", 192, 192, 0},
       {"bg_0", 540, 960, 0},          {"bg_1", 540, 960, 0},           {"bg_2", 540, 960, 0},
-      {"bg_3", 540, 960, 0},          {"logo", 880, 392, 0},          {"app_icon", 128, 128, 0},
+      {"bg_3", 540, 960, 0},          {"logo", 820, 365, 0},          {"app_icon", 128, 128, 0},
       {"app_icon_256", 256, 256, 0},  {"app_icon_512", 512, 512, 0}};
   for (const S& s : sprites) {
     const std::string png = ReadAll(kArt / "sprites" / (std::string(s.name) + ".png"));

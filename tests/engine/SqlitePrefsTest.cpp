@@ -714,3 +714,67 @@ TEST_F(SqlitePrefsTest, AnUnchangedValueIsNotWrittenAgainAndEveryChangeIs) {
   EXPECT_EQ(reopened->GetString("board", ""), board);
   EXPECT_EQ(reopened->GetInt("n", 0), 1);
 }
+
+// A new store takes 1 KB pages, and a long value rewritten at the same size
+// (the level in progress, at each move) costs the log only the pages whose
+// bytes changed, not the whole value with the pages around it.
+TEST_F(SqlitePrefsTest, AValueRewrittenAtItsSizeWritesOnlyThePagesThatChanged) {
+  auto store = MustOpen(dir);
+  std::string record(12 * 1024, 'x');
+  store->SetString("record", record);
+  const fs::path wal = dir / (std::string(kPrefsFileName) + "-wal");
+  auto logGrowth = [&](const std::string& value) {
+    const auto before = fs::file_size(wal);
+    store->SetString("record", value);
+    return fs::file_size(wal) - before;
+  };
+  constexpr uintmax_t kFrame = 1024 + 24;  // a page in the log, with its header
+  record[record.size() - 10] = 'y';
+  EXPECT_LE(logGrowth(record), 2 * kFrame) << "one changed byte rewrote more than its page";
+  record[100] = 'y';
+  record[6000] = 'y';
+  EXPECT_LE(logGrowth(record), 3 * kFrame);
+  const uintmax_t resized = logGrowth(record + "z");
+  EXPECT_GE(resized, 12 * kFrame) << "the comparison above would not show a full rewrite";
+  EXPECT_EQ(store->GetString("record", ""), record + "z");
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / kPrefsFileName).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA page_size", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 1024);
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+}
+
+// A store made with another page size (every store before 1 KB pages) keeps
+// it, and reads and writes as before.
+TEST_F(SqlitePrefsTest, AnOlderStoreKeepsItsPageSize) {
+  fs::create_directories(dir);
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / kPrefsFileName).c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                           "INSERT INTO prefs VALUES('coins', 302);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  {
+    auto store = MustOpen(dir);
+    EXPECT_EQ(store->GetInt("coins", 0), 302);
+    store->SetString("record", std::string(9000, 'r'));
+  }
+  auto store = MustOpen(dir);
+  EXPECT_EQ(store->GetString("record", ""), std::string(9000, 'r'));
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / kPrefsFileName).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA page_size", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 4096);
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+}

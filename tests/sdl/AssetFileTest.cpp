@@ -1,7 +1,6 @@
 // Art files from outside: pictures read as PNG only with their size checked
 // before decoding, and every picture, sound, font and nine-slice file under
 // the same regular-file and size checks as the JSON files.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlImageFile.h"
+#include "engine/sdl/SdlMixer.h"
 #include "sdl/SdlTestSupport.h"
 #include "support/PngBytes.h"
 
@@ -355,9 +355,19 @@ class LateAudio : public ::testing::Test {
   Scene scene;  // goes before the window, as the game's does
 };
 
+// Whether the sound library is mapped into this process.
+bool MixerLibraryMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libSDL2_mixer") != std::string::npos) return true;
+  return false;
+}
+
 // Audio opens in the frame after the first one presented, and the music that
 // began before is then loaded and played (here: its file is refused, which
-// the log shows).
+// the log shows). The sound library itself is loaded only then, so neither it
+// nor what it pulls in loads before the first frame.
 TEST_F(LateAudio, AudioOpensAfterTheFirstFrameAndPlaysTheMusicAlreadyPlaying) {
   fs::create_symlink("/dev/zero", MusicFile());
   LogCapture log;
@@ -371,9 +381,13 @@ TEST_F(LateAudio, AudioOpensAfterTheFirstFrameAndPlaysTheMusicAlreadyPlaying) {
   ASSERT_TRUE(app->Frame(0));
   EXPECT_EQ(app->PresentedFrames(), 1);
   EXPECT_FALSE(app->AudioOpened()) << "audio opened before the first frame was shown";
+  EXPECT_FALSE(MixerLibraryMapped()) << "the sound library loaded before the first frame";
+  EXPECT_EQ(sdl::LoadedMixer(), nullptr);
   EXPECT_EQ(musicLines(), 0u);
   app->Frame(1.0f / 60);
   EXPECT_TRUE(app->AudioOpened());
+  EXPECT_NE(sdl::LoadedMixer(), nullptr) << "the sound library did not load with the audio";
+  EXPECT_TRUE(MixerLibraryMapped());
   EXPECT_EQ(musicLines(), 1u) << "the music playing before audio opened was not played";
 }
 
@@ -399,8 +413,9 @@ TEST_F(LateAudio, AudioOpenedLateWhileInTheBackgroundStartsPaused) {
   ASSERT_TRUE(app->Frame(0));
   app->Frame(1.0f / 60);
   ASSERT_TRUE(app->AudioOpened());
-  if (!Mix_PlayingMusic()) GTEST_SKIP() << "no audio device here, not even the dummy one";
-  EXPECT_EQ(Mix_PausedMusic(), 1) << "the music plays while the window is in the background";
+  const sdl::MixerApi* mix = sdl::LoadedMixer();
+  if (!mix || !mix->PlayingMusic()) GTEST_SKIP() << "no audio device here, not even the dummy one";
+  EXPECT_EQ(mix->PausedMusic(), 1) << "the music plays while the window is in the background";
   app->SetAppPaused(false);
-  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_EQ(mix->PausedMusic(), 0);
 }

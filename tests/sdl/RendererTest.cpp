@@ -305,6 +305,40 @@ TEST_F(RendererTest, TextIsDrawnOnceAtItsShownSizeAndCached) {
   EXPECT_EQ(app->Renderer().Texts().Size(), 2u);
 }
 
+// The first frame's pictures are decoded together on several threads: they
+// draw exactly as pictures decoded one at a time as they are drawn (here in
+// a second window whose first frame had nothing to draw).
+TEST_F(RendererTest, TheFirstFramesPicturesDecodedTogetherDrawAsOnesDecodedInTurn) {
+  const uint32_t colours[] = {0xffff0000, 0x8000ff00, 0xff0000ff, 0x40ffff00, 0xffff00ff, 0xc000ffff};
+  Scene later;
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    WriteSprite(art, name, 16 + i, 24 - i, colours[i]);
+    for (Scene* sc : {&scene, &later}) {
+      SceneObject* o = sc->CreateObject(name);
+      o->localPosition = {-400.0f + 160 * i, 300.0f - 120 * i, 0};
+      o->size = {300, 260};
+      o->AddComponent<Image>()->sprite = name;
+    }
+  }
+  ASSERT_TRUE(app->Frame(0));
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(app->Renderer().Textures().Has("p" + std::to_string(i)));
+
+  sdl::App inTurn(paths);
+  std::string error;
+  ASSERT_TRUE(inTurn.OpenOffscreen(108, 192, error)) << error;
+  Scene empty;
+  inTurn.SetScene(&empty);
+  inTurn.Frame(0);
+  inTurn.SetScene(&later);
+  ASSERT_TRUE(inTurn.Frame(0));
+  int differ = 0;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 108; ++x) differ += PixelAt(*app, x, y) != PixelAt(inTurn, x, y);
+  EXPECT_EQ(differ, 0);
+  inTurn.SetScene(nullptr);
+}
+
 TEST_F(RendererTest, FaultyPicturesAreBlankWithOneErrorLineEach) {
   std::filesystem::create_directories(art.path() / "sprites");
   std::ofstream(art.path() / "sprites" / "broken.png") << "not a picture";

@@ -739,10 +739,14 @@ std::vector<SpriteDef> AllSprites(const ArtFonts& fonts) {
 
   // Logo and the app icon.
   const std::string rounded = fonts.rounded;
-  // Only as large as its drawing: every transparent pixel costs start-up time to decode.
-  add("logo", 880, 392, 0, [rounded](Canvas& c) {
-    PairMotif(c, 440, 92, 100);
-    TextArt(c, rounded, "Pathpair", 170, 440, 254, Hex(0xF07A2E), VGrad(kWhite, Hex(0xFFEBC8), 182, 332));
+  // Only as large as its drawing, at the size the home screen draws it on the
+  // canvas (820 wide): every pixel costs start-up time to decode. Laid out on
+  // an 880 x 392 design, drawn at that scale.
+  add("logo", 820, 365, 0, [rounded](Canvas& c) {
+    const float k = 820.0f / 880;
+    PairMotif(c, 440 * k, 92 * k, 100 * k);
+    TextArt(c, rounded, "Pathpair", 170 * k, 440 * k, 254 * k, Hex(0xF07A2E),
+            VGrad(kWhite, Hex(0xFFEBC8), 182 * k, 332 * k));
   });
   for (int size : {128, 256, 512}) {
     add(size == 128 ? std::string("app_icon") : "app_icon_" + std::to_string(size), size, size, 0, AppIcon);

@@ -1,10 +1,13 @@
 // pathpair: the game in a window.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -13,22 +16,31 @@
 #include "app/game/OneLineOnFault.h"
 #include "app/screens/ScreenStates.h"
 #include "engine/AdSdk.h"
+#include "game/board/GameGridManager.h"
 #include "engine/Log.h"
 
 namespace {
 constexpr const char* kHelp =
-    "usage: pathpair [--data-dir DIR] [--seed N] [--measure-startup] [--measure-idle STATE] [--ads SETTINGS]\n\n"
+    "usage: pathpair [--data-dir DIR] [--seed N] [--window WxH] [--measure-startup] [--measure-idle STATE]\n"
+    "                [--measure-frame STATE] [--ads SETTINGS]\n\n"
     "Pathpair: tap two tiles with the same picture that a path of at most three\n"
     "straight lines joins, and clear the board before the clock runs out.\n\n"
     "  --data-dir DIR  where progress is kept (default: $XDG_DATA_HOME/pathpair,\n"
     "                  else ~/.local/share/pathpair)\n"
     "  --seed N        seed of the random generator (default: from the clock)\n"
+    "  --window WxH    the window's size in pixels, 90x160 to 4096x4096 (default\n"
+    "                  540x960), shrunk to fit the display\n"
     "  --measure-startup  show the first frame, print when it was presented and\n"
     "                  the peak memory so far, then quit\n"
     "  --measure-idle STATE  play on from a state to measure the idle game in:\n"
     "                  home, running (level 30, its clock running) or paused\n"
     "                  (level 30 under the pause screen); prints one line when\n"
     "                  the state is reached\n"
+    "  --measure-frame STATE  present frames in the window for 10 s and print the\n"
+    "                  time each took (the tick, the drawing and the present):\n"
+    "                  clock (level 30, its clock running, nothing else moving)\n"
+    "                  or slide (the largest board, a pair matched each time it\n"
+    "                  settles, so its tiles slide); then quit\n"
     "  --ads SETTINGS  how the simulated ad networks behave, as key=value pairs\n"
     "                  separated by commas (nothing is ever sent over a network):\n"
     "                    fill=0..1        chance that an ad request is filled (1)\n"
@@ -82,6 +94,70 @@ long PeakMemoryKb() {
   return kb;
 }
 
+// "WxH" within 90x160 to 4096x4096.
+bool ParseWindowSize(const std::string& s, int& width, int& height) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos || x == 0 || x > 4 || s.size() - x - 1 == 0 || s.size() - x - 1 > 4 ||
+      s.find_first_not_of("0123456789x") != std::string::npos || s.find('x', x + 1) != std::string::npos)
+    return false;
+  const int w = std::stoi(s.substr(0, x)), h = std::stoi(s.substr(x + 1));
+  if (w < 90 || h < 160 || w > 4096 || h > 4096) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+// Frames presented in the window for ten seconds from a state, each timed
+// from the start of its tick to the return of its present; one line with
+// the count, the median and the 95th percentile.
+int MeasureFrames(GameApp& game, const std::string& state) {
+  sdl::App& app = game.Backend();
+  int level = 30;
+  if (state == "clock") {
+    StartLevel(game, level);
+    TapFirstPair(game, true);  // the clock starts with the first match
+    Advance(game, 3.0f);       // its slide and the coins' flight are over
+  } else {
+    level = LargestBoardMidSlide(game);
+    if (level == 0) {
+      std::cerr << "pathpair: --measure-frame: no pair joins on the largest board\n";
+      return 1;
+    }
+  }
+  std::vector<double> ms;
+  const double start = WallSeconds();
+  double last = start;
+  while (WallSeconds() - start < 10 && !app.QuitRequested()) {
+    if (state == "slide" && !game.Game().grid->isLockInput && !TapFirstPair(game, true)) {
+      level = LargestBoardMidSlide(game);  // the board is cleared or stuck: again
+      if (level == 0) break;
+    }
+    app.PumpEvents();
+    const double t0 = WallSeconds();
+    const uint64_t presented = app.PresentedFrames();
+    app.Frame(static_cast<float>(t0 - last));
+    const double t1 = WallSeconds();
+    last = t0;
+    if (app.PresentedFrames() > presented) ms.push_back((t1 - t0) * 1000.0);
+    // At the display's pace: the next frame a 60th of a second after this one began.
+    const double wait = 1.0 / 60 - (WallSeconds() - t0);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  if (ms.empty()) {
+    std::cerr << "pathpair: --measure-frame: no frame was presented\n";
+    return 1;
+  }
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))]; };
+  const sdl::Viewport size = app.CurrentViewport();
+  std::printf("frame: %s, level %d, %dx%d: %zu frames presented, median %.2f ms, 95th percentile %.2f ms, "
+              "longest %.2f ms\n",
+              state.c_str(), level, size.width, size.height, ms.size(), at(0.5), at(0.95), ms.back());
+  std::fflush(stdout);
+  app.RunQuitHooks();
+  return 0;
+}
+
 int RunGame(int argc, char** argv);
 }  // namespace
 
@@ -95,8 +171,9 @@ namespace {
 int RunGame(int argc, char** argv) {
   const double mainAt = WallSeconds();
   bool measureStartup = false;
-  std::string measureIdle;
+  std::string measureIdle, measureFrame;
   std::vector<std::string> args(argv + 1, argv + argc);
+  sdl::WindowOptions window;
   GameOptions options;
   // Like a phone's ad SDKs, the simulated ones report from a thread of their own.
   AdSdk::Settings ads;
@@ -128,6 +205,18 @@ int RunGame(int argc, char** argv) {
         return 2;
       }
       measureIdle = args[++i];
+    } else if (a == "--window") {
+      if (!hasValue || !ParseWindowSize(args[i + 1], window.width, window.height)) {
+        std::cerr << "pathpair: --window needs WxH (90x160 to 4096x4096)\n";
+        return 2;
+      }
+      ++i;
+    } else if (a == "--measure-frame") {
+      if (!hasValue || (args[i + 1] != "clock" && args[i + 1] != "slide")) {
+        std::cerr << "pathpair: --measure-frame needs clock or slide\n";
+        return 2;
+      }
+      measureFrame = args[++i];
     } else if (a == "--ads") {
       std::string error;
       if (!hasValue) {
@@ -152,7 +241,6 @@ int RunGame(int argc, char** argv) {
   }
   UseInstalledAssetsWhenPresent();
   GameApp game(options);
-  sdl::WindowOptions window;
   window.icon = GameAssetPaths().Sprite("app_icon");
   std::string error;
   if (!game.OpenWindow(window, error)) {
@@ -184,6 +272,7 @@ int RunGame(int argc, char** argv) {
     app.RunQuitHooks();
     return 0;
   }
+  if (!measureFrame.empty()) return MeasureFrames(game, measureFrame);
   if (!measureIdle.empty()) {
     // Simulated frames up to the state, then the real loop.
     if (measureIdle != "home") {

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/OutsideFile.h"
 #include "engine/sdl/SdlError.h"
+#include "engine/sdl/SdlMixer.h"
 
 namespace sdl {
 
@@ -36,14 +37,16 @@ SdlAudio::SdlAudio(AssetPaths paths) : paths_(std::move(paths)) {
   std::string why;
   if (!AudioDeviceLikely(why)) {
     Log::Info("No audio device (" + why + "): the game runs silent");
+  } else if (mix_ = LoadMixer(why); !mix_) {
+    Log::Info("No sound (" + why + "): the game runs silent");
   } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(std::string("No audio device (") + SdlError() + "): the game runs silent");
-  } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  } else if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Log::Info(std::string("No audio device (") + SdlError() + "): the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
     open_ = true;
-    Mix_AllocateChannels(16);
+    mix_->AllocateChannels(16);
   }
   previous_ = SoundPlayer::SetOutput(this);
 }
@@ -51,23 +54,23 @@ SdlAudio::SdlAudio(AssetPaths paths) : paths_(std::move(paths)) {
 SdlAudio::~SdlAudio() {
   SoundPlayer::SetOutput(previous_);
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  mix_->HaltChannel(-1);
+  mix_->HaltMusic();
   for (auto& [name, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
-  if (music_) Mix_FreeMusic(music_);
-  Mix_CloseAudio();
+    if (chunk) mix_->FreeChunk(chunk);
+  if (music_) mix_->FreeMusic(music_);
+  mix_->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::SetAppPaused(bool paused) {
   if (!open_) return;
   if (paused) {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    mix_->Pause(-1);
+    mix_->PauseMusic();
   } else {
-    Mix_Resume(-1);
-    if (musicPlayer_ && musicPlayer_->IsPlaying()) Mix_ResumeMusic();
+    mix_->Resume(-1);
+    if (musicPlayer_ && musicPlayer_->IsPlaying()) mix_->ResumeMusic();
   }
 }
 
@@ -78,7 +81,7 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
   std::string bytes, fault = "not a sound name";
   if (!file.empty() && ReadOutsideFile(file.string(), bytes, fault, kMaxSoundFileBytes)) {
     // Decoded from the bytes read: the file is read once, to its bounded end.
-    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) fault = SdlError();
   }
   if (!chunk)
@@ -89,7 +92,7 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
 
 void SdlAudio::PlayChunk(const std::string& clip) {
   if (!open_) return;
-  if (Mix_Chunk* chunk = Chunk(clip)) Mix_PlayChannel(-1, chunk, 0);
+  if (Mix_Chunk* chunk = Chunk(clip)) mix_->PlayChannelTimed(-1, chunk, 0, -1);
 }
 
 void SdlAudio::OnPlay(const SoundPlayer& player) {
@@ -100,13 +103,13 @@ void SdlAudio::OnPlay(const SoundPlayer& player) {
   musicPlayer_ = &player;
   if (!open_) return;
   if (music_ && musicClip_ == player.clip) {
-    if (Mix_PausedMusic()) Mix_ResumeMusic();
-    if (!Mix_PlayingMusic()) Mix_PlayMusic(music_, -1);
+    if (mix_->PausedMusic()) mix_->ResumeMusic();
+    if (!mix_->PlayingMusic()) mix_->PlayMusic(music_, -1);
     return;
   }
   if (music_) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
+    mix_->HaltMusic();
+    mix_->FreeMusic(music_);
     music_ = nullptr;
   }
   musicClip_ = player.clip;
@@ -117,7 +120,7 @@ void SdlAudio::OnPlay(const SoundPlayer& player) {
     // The music streams from the bytes read, which it keeps while it plays;
     // its kind is its name's (the browser's music is Ogg Vorbis), never sniffed.
     const Mix_MusicType type = file.extension() == ".ogg" ? MUS_OGG : MUS_WAV;
-    music_ = Mix_LoadMUSType_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())),
+    music_ = mix_->LoadMUSType_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())),
                                 type, 1);
     if (!music_) fault = SdlError();
   }
@@ -126,12 +129,12 @@ void SdlAudio::OnPlay(const SoundPlayer& player) {
                     "cannot load the music (" + fault + "); it is not heard");
     return;
   }
-  Mix_PlayMusic(music_, -1);
+  mix_->PlayMusic(music_, -1);
 }
 
 void SdlAudio::OnPause(const SoundPlayer& player) {
   if (&player != musicPlayer_ || !open_) return;
-  if (Mix_PlayingMusic()) Mix_PauseMusic();
+  if (mix_->PlayingMusic()) mix_->PauseMusic();
 }
 
 void SdlAudio::OnPlayOneShot(const SoundPlayer&, const std::string& clip) { PlayChunk(clip); }

@@ -1,7 +1,8 @@
 #pragma once
-// Sound through SDL2_mixer: the looping player is the music, every other clip
-// plays once on a free channel over what already plays. Without an audio
-// device the game runs silent (one info line).
+// Sound through SDL2_mixer (loaded when the sound opens, see SdlMixer.h): the
+// looping player is the music, every other clip plays once on a free channel
+// over what already plays. Without an audio device or the library the game
+// runs silent (one info line).
 #include <SDL_mixer.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/sdl/SdlAssets.h"
 
 namespace sdl {
+
+struct MixerApi;
 
 class SdlAudio : public SoundOutput {
  public:
@@ -33,6 +36,7 @@ class SdlAudio : public SoundOutput {
   void PlayChunk(const std::string& clip);
 
   AssetPaths paths_;
+  const MixerApi* mix_ = nullptr;
   bool open_ = false;
   SoundOutput* previous_ = nullptr;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;

@@ -197,8 +197,9 @@ std::string PictureFault(const AssetPaths& paths, FontSet& fonts, const std::str
   return "";
 }
 
-SDL_Surface* LoadPicture(const std::string& path) {
-  PictureLoad picture = LoadPngFile(path);
+SDL_Surface* LoadPicture(const std::string& path) { return ReportPicture(path, LoadPngFile(path)); }
+
+SDL_Surface* ReportPicture(const std::string& path, PictureLoad picture) {
   if (!picture.surface)
     ReportAssetOnce(path, "cannot load the picture (" + picture.fault +
                               (picture.warnings.empty() ? "" : "; " + picture.warnings) + "); drawn blank");

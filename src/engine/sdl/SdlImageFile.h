@@ -33,6 +33,8 @@ PictureLoad LoadPngFile(const std::string& path);
 // LoadPngFile for the game: the fault or the warnings reported once, as one
 // line naming the file; nullptr when there is no picture.
 SDL_Surface* LoadPicture(const std::string& path);
+// The same for a picture already loaded from `path` (elsewhere, or earlier).
+SDL_Surface* ReportPicture(const std::string& path, PictureLoad picture);
 
 // Writes `surface` as a PNG file (RGB for a 24-bit surface, else RGBA);
 // false with `error` set when it cannot.

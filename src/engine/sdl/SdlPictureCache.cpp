@@ -2,6 +2,9 @@
 
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <utility>
 
 #include "engine/EmojiId.h"
 #include "engine/Json.h"
@@ -87,6 +90,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const AssetPaths& paths, Font
     : renderer_(renderer), paths_(paths), fonts_(fonts), readable_(readable) {}
 
 TextureCache::~TextureCache() {
+  DropPrefetched();
   ReleaseSources();
   for (auto& [id, s] : sprites_) {
     if (!s) continue;
@@ -131,10 +135,64 @@ SDL_Surface* TextureCache::LoadSurface(const std::string& id, int* slice) {
     ReportAssetOnce(id, "not a sprite name (letters, digits, '_' and '-'); the picture is blank");
     return nullptr;
   }
-  SDL_Surface* s = LoadPicture(file.string());
+  SDL_Surface* s = nullptr;
+  if (auto it = prefetched_.find(id); it != prefetched_.end()) {
+    s = ReportPicture(file.string(), std::move(it->second));
+    prefetched_.erase(it);
+  } else {
+    s = LoadPicture(file.string());
+  }
   if (!s) return nullptr;
   *slice = ReadSlice(paths_.SpriteSlice(id));
   return ToArgb(s);
+}
+
+void TextureCache::Prefetch(const std::vector<std::string>& ids) {
+  std::vector<std::pair<std::string, std::string>> files;  // id, file
+  for (const std::string& id : ids) {
+    if (id.rfind("emoji:", 0) == 0 || Has(id) || prefetched_.count(id)) continue;
+    if (std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == id; })) continue;
+    const std::filesystem::path file = paths_.Sprite(id);
+    if (!file.empty()) files.emplace_back(id, file.string());
+  }
+  if (files.size() < 2) return;  // nothing to gain
+  std::vector<PictureLoad> loads(files.size());
+  std::atomic<size_t> next{0};
+  // Each thread, this one too, takes the next file; decoding touches nothing
+  // shared but the files (reports wait for Get, on this thread). Nothing
+  // escapes a thread: a file that fails for want of memory loads again alone.
+  auto work = [&]() noexcept {
+    for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+      try {
+        loads[i] = LoadPngFile(files[i].second);
+      } catch (...) {
+        if (loads[i].surface) SDL_FreeSurface(loads[i].surface);
+        loads[i] = {};
+      }
+    }
+  };
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t n = std::min({files.size(), cores, size_t{8}});
+  std::vector<std::thread> helpers;
+  helpers.reserve(n);
+  try {
+    while (helpers.size() + 1 < n) helpers.emplace_back(work);
+  } catch (...) {
+    // Short of threads or of memory for one: fewer helpers, the same result.
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
+  // A file that did not load is loaded again when drawn, alone: its fault
+  // may have been the others' (files open at once, memory), and a real
+  // fault is then reported as ever.
+  for (size_t i = 0; i < files.size(); ++i)
+    if (loads[i].surface) prefetched_.emplace(files[i].first, std::move(loads[i]));
+}
+
+void TextureCache::DropPrefetched() {
+  for (auto& [id, load] : prefetched_)
+    if (load.surface) SDL_FreeSurface(load.surface);
+  prefetched_.clear();
 }
 
 const SpriteTexture* TextureCache::Get(const std::string& id) {

@@ -11,6 +11,7 @@
 
 #include "engine/sdl/SdlAssets.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlImageFile.h"
 
 namespace sdl {
 
@@ -42,6 +43,14 @@ class TextureCache {
   // The picture of a sprite id; nullptr when there is none to draw (the
   // fault is reported once).
   const SpriteTexture* Get(const std::string& id);
+  bool Has(const std::string& id) const { return sprites_.count(id) != 0; }
+  // Decodes the sprite files of `ids` not loaded yet together, on several
+  // threads (the first frame's pictures); Get then takes each as decoded,
+  // with its warnings reported as ever. One that fails loads again, alone,
+  // when drawn.
+  void Prefetch(const std::vector<std::string>& ids);
+  // Lets go of what Prefetch decoded and no Get took.
+  void DropPrefetched();
   // The level to draw at dstW x dstH pixels (source at most twice as large).
   SDL_Texture* LevelFor(const SpriteTexture& s, float dstW, float dstH, int* levelOut = nullptr);
   // Lets go of the decoded pictures kept since they were loaded.
@@ -70,6 +79,7 @@ class TextureCache {
   uint64_t frame_ = 0;
   std::unordered_map<std::string, std::unique_ptr<SpriteTexture>> sprites_;
   std::vector<SpriteTexture*> withSource_;
+  std::unordered_map<std::string, PictureLoad> prefetched_;
 };
 
 }  // namespace sdl

@@ -76,8 +76,19 @@ bool SceneRenderer::Prepare(const Scene& scene, const Viewport& viewport) {
   if (viewport.width != sizedW_ || viewport.height != sizedH_) Resized();
   commands_.clear();
   Affine root{viewport.scale, 0, 0, -viewport.scale, viewport.centerX, viewport.centerY};
+  if (frame_ == 1) {
+    // The first frame decodes many pictures: gathered by a walk that draws
+    // nothing, they decode together on several threads.
+    collecting_ = true;
+    covered_ = false;
+    for (size_t i = scene.RootCount(); i-- > 0 && !covered_;) Visit(scene.Root(i), root, 1.0f, viewport.canvas);
+    collecting_ = false;
+    textures_.Prefetch(prefetch_);
+    prefetch_.clear();
+  }
   covered_ = false;
   for (size_t i = scene.RootCount(); i-- > 0 && !covered_;) Visit(scene.Root(i), root, 1.0f, viewport.canvas);
+  textures_.DropPrefetched();
   std::reverse(commands_.begin(), commands_.end());
   hash_ = 1469598103934665603ull;
   Mix(hash_, Pair(viewport.width, viewport.height));
@@ -220,11 +231,11 @@ void SceneRenderer::Visit(const SceneObject* o, const Affine& parent, float alph
   // lies under an opaque picture covering the canvas is never collected:
   // neither drawn nor loaded (the board under the home screen).
   if (clip.w > 0 && clip.h > 0) {
-    if (o == cursor_) AddOutline(*o, m, parentClip);
+    if (o == cursor_ && !collecting_) AddOutline(*o, m, parentClip);
     for (size_t i = o->ChildCount(); i-- > 0 && !covered_;) Visit(o->Child(i), m, alpha, clip);
   }
   if (covered_) return;
-  if (text) AddText(*text, *o, m, alpha, clip);
+  if (text && !collecting_) AddText(*text, *o, m, alpha, clip);
   if (image) AddImage(*image, *o, m, alpha, clip);
 }
 
@@ -256,6 +267,17 @@ void SceneRenderer::AddImage(const Image& img, const SceneObject& o, const Affin
                              const SDL_Rect& clip) {
   if (img.sprite.empty() || img.color.a * alpha <= 0.001f) return;
   if (img.filled && img.fillAmount() <= 0) return;
+  if (collecting_) {
+    if (!textures_.Has(img.sprite)) prefetch_.push_back(img.sprite);
+    // Stops where a picture may cover the canvas, as the drawing walk stops
+    // where one does (it may stop sooner: the rest then loads as it is drawn).
+    const Placed p = Place(o, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    const SDL_Rect& canvas = viewport_.canvas;
+    covered_ = img.color.a * alpha >= 0.999f && !img.filled && p.angle == 0 && !p.flip &&
+               SDL_RectEquals(&clip, &canvas) && p.rect.x <= canvas.x + 0.5f && p.rect.y <= canvas.y + 0.5f &&
+               p.rect.x + p.rect.w >= canvas.x + canvas.w - 0.5f && p.rect.y + p.rect.h >= canvas.y + canvas.h - 0.5f;
+    return;
+  }
   const SpriteTexture* s = textures_.Get(img.sprite);
   if (!s) return;
   const Placed p = Place(o, m.a, m.b, m.c, m.d, m.tx, m.ty);

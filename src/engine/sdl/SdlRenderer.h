@@ -178,6 +178,9 @@ class SceneRenderer {
   std::vector<Resolved> resolved_;
   uint64_t hash_ = 0, drawnHash_ = 1;
   uint64_t frame_ = 0;
+  // The first frame's walk gathers its pictures first, to decode them together.
+  bool collecting_ = false;
+  std::vector<std::string> prefetch_;
   const SceneObject* pressed_ = nullptr;
   const SceneObject* cursor_ = nullptr;
   float cursorMargin_ = 0;

@@ -1,5 +1,6 @@
 #include "game/board/CooldownTimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -60,17 +61,26 @@ void CooldownTimer::onFrame(float dt) {
 double CooldownTimer::SecondsToNextFrame(float pixelsPerUnit) const {
   if (!cooldown) return std::numeric_limits<double>::infinity();
   if (!(currentTime > 0)) return 0;
-  // The shown number drops as the time passes below a whole second; a
-  // little later, so the frame lands past it.
+  // Due on a grid of moments that holds every whole second, when the shown
+  // number drops: the fill is drawn there too, in as few steps a second as
+  // keep each step within kMaxFillStep pixels, so a slow bar moves with the
+  // number (one wake-up a second) and a fast one still moves smoothly.
+  // A little later than the moment, so the frame lands past it.
   constexpr double kPast = 1e-3;
-  double next = currentTime;
-  if (lbTime) {
-    const double whole = std::floor(currentTime);
-    next = std::min(next, currentTime - whole > 0 ? currentTime - whole : 1.0);
-  }
+  constexpr double kMaxFillStep = 3;
+  constexpr double kMaxStepsASecond = 60;
+  double stepsASecond = lbTime ? 1 : 0;
   if (img && img->sceneObject() && totalTime > 0) {
     const double pixels = std::fabs(img->sceneObject()->size.x * img->sceneObject()->localScale.x) * pixelsPerUnit;
-    if (pixels >= 1) next = std::min(next, static_cast<double>(totalTime) / pixels);
+    const double pixelsASecond = pixels / totalTime;
+    if (pixels >= 1) stepsASecond = std::max(stepsASecond, std::ceil(pixelsASecond / kMaxFillStep));
+  }
+  double next = currentTime;
+  if (stepsASecond > 0) {
+    const double steps = std::min(stepsASecond, kMaxStepsASecond);
+    const double scaled = static_cast<double>(currentTime) * steps;
+    const double below = scaled - std::floor(scaled);
+    next = std::min(next, (below > 0 ? below : 1.0) / steps);
   }
   return next + kPast;
 }

@@ -37,7 +37,8 @@ class CooldownTimer : public Component {
 
   void onStart() override;
   void onFrame(float dt) override;
-  // The next whole second shown, or the fill's next pixel.
+  // The next whole second shown, or the fill's next step (whole seconds
+  // and even fractions of them, a few pixels apart).
   double SecondsToNextFrame(float pixelsPerUnit) const override;
   void onRemoved() override;
   void VisitRefs(RefVisitor& v) override;

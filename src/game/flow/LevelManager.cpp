@@ -155,7 +155,7 @@ std::optional<std::string> LevelManager::ReadText(const char* what, const std::s
 
 void LevelManager::SaveLevelData(const SaveableMap& _levelData) {
   ForgetWarnings(KEY_CURRENT_LEVEL_DATA);
-  Prefs::SetString(KEY_CURRENT_LEVEL_DATA, SaveableMapText(_levelData));
+  Prefs::SetString(KEY_CURRENT_LEVEL_DATA, StoredMapText(_levelData));
 }
 
 std::optional<SaveableMap> LevelManager::LoadLevelData() {

@@ -88,6 +88,12 @@ void Put(std::string& out, const char* key, bool v) {
 // The same text as Json(m).dump(), written straight into one string: a map is
 // saved after every settled move, and building the tree first cost more than
 // the write.
+std::string StoredMapText(const SaveableMap& m) {
+  std::string text = SaveableMapText(m);
+  text.append((kStoredMapStep - text.size() % kStoredMapStep) % kStoredMapStep, ' ');
+  return text;
+}
+
 std::string SaveableMapText(const SaveableMap& m) {
   std::string out;
   out.reserve(400 + (m.listNode ? m.listNode->size() * 104 : 0));

@@ -75,6 +75,13 @@ void from_json(const Json& j, FinishLevelData& f);
 
 // The stored text of a map: ToJson(m) to the byte, without building a tree.
 std::string SaveableMapText(const SaveableMap& m);
+// The text a level in progress is stored as: SaveableMapText followed by
+// spaces up to a multiple of kStoredMapStep bytes (JSON allows them; every
+// reader reads it as the map). A move rarely changes the text's length by a
+// step, and the store rewrites a value of the same size in place, writing
+// only the pages whose bytes changed instead of the whole record.
+constexpr size_t kStoredMapStep = 256;
+std::string StoredMapText(const SaveableMap& m);
 
 // Limits of a board a saved map or a board file may describe.
 constexpr int kMinBoardSide = 3;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
@@ -46,6 +47,26 @@ void FlightVeil::VeilChildren(SceneObject* holder, float dt) {
       veil->alpha = std::max(target, veil->alpha - step);
     veil->group->alpha = veil->alpha;
   }
+}
+
+bool FlightVeil::Settled(const SceneObject* holder) const {
+  if (!holder) return true;
+  const Box area = WorldBox(board);
+  for (size_t i = 0; i < holder->ChildCount(); ++i) {
+    SceneObject* o = holder->Child(i);
+    if (!o->activeSelf()) continue;
+    VeilTarget* veil = o->GetComponent<VeilTarget>();
+    if (!veil || !veil->group) continue;
+    const float target = Overlap(WorldBox(o), area) ? overBoardAlpha : 1.0f;
+    if (veil->alpha != target || veil->group->alpha != target) return false;
+  }
+  return true;
+}
+
+double FlightVeil::SecondsToNextFrame(float) const {
+  if (!board || !board->activeInHierarchy() || (Settled(fairyParent) && Settled(coinParent)))
+    return std::numeric_limits<double>::infinity();
+  return 0;
 }
 
 void FlightVeil::VisitRefs(RefVisitor& v) {

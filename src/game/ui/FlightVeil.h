@@ -32,8 +32,11 @@ class FlightVeil : public Component {
   float fadeTime = 0.12f;
 
   void onFrame(float dt) override;
+  // Due while a veil fades (what flies moves in tweens, which wake the loop).
+  double SecondsToNextFrame(float pixelsPerUnit) const override;
   void VisitRefs(RefVisitor& v) override;
 
  private:
   void VeilChildren(SceneObject* holder, float dt);
+  bool Settled(const SceneObject* holder) const;
 };

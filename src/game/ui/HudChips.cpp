@@ -1,6 +1,7 @@
 #include "game/ui/HudChips.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/SceneObject.h"
@@ -31,6 +32,10 @@ void GravityDisplay::onFrame(float /*dt*/) {
   UiManager* ui = UiManager::Instance();
   if (game && game->IsInGamePlay && ui)
     if (auto* intro = dynamic_cast<GravityIntro*>(ui->gravityIntro)) intro->OfferFor(shown_);
+}
+
+double GravityDisplay::SecondsToNextFrame(float) const {
+  return grid && grid->mapData.gravity != shown_ ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void GravityDisplay::AddArrow(GuideDir d, float x, float y, float size) {
@@ -113,6 +118,10 @@ void PairsLeftCounter::onFrame(float /*dt*/) {
   if (pairs == shown_) return;
   shown_ = pairs;
   count->text = std::to_string(pairs);
+}
+
+double PairsLeftCounter::SecondsToNextFrame(float) const {
+  return grid && count && PairsLeft(*grid) != shown_ ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void PairsLeftCounter::VisitRefs(RefVisitor& v) {

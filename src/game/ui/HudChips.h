@@ -30,6 +30,8 @@ class GravityDisplay : public Component {
   void Show(GravityDirection g);
   GravityDirection Shown() const { return shown_; }
   void onFrame(float dt) override;
+  // Due only when the board's rule is not the one drawn (it changes in a frame).
+  double SecondsToNextFrame(float pixelsPerUnit) const override;
   void VisitRefs(RefVisitor& v) override;
 
  private:
@@ -47,6 +49,8 @@ class PairsLeftCounter : public Component {
 
   static int PairsLeft(const GameGridManager& grid);
   void onFrame(float dt) override;
+  // Due only when the count shown is not the board's (it changes in a frame).
+  double SecondsToNextFrame(float pixelsPerUnit) const override;
   void VisitRefs(RefVisitor& v) override;
 
  private:

@@ -1,6 +1,8 @@
 #include "game/ui/LowTimeWarning.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
@@ -25,6 +27,17 @@ void LowTimeWarning::onFrame(float /*dt*/) {
   }
   const float s = baseScale_ * k;
   pulseTarget->localScale = Vector3(s, s, 1);
+}
+
+double LowTimeWarning::SecondsToNextFrame(float) const {
+  const bool low = IsLow();
+  if (face && face->sprite != (low ? lowSprite : normalSprite)) return 0;
+  const bool pulsing = low && timer->cooldown;
+  if (pulseTarget && baseScale_ > 0 && !pulsing && pulseTarget->localScale.x != baseScale_) return 0;  // settles
+  if (!timer || !timer->cooldown) return std::numeric_limits<double>::infinity();
+  if (low) return pulseTarget ? 0 : std::numeric_limits<double>::infinity();
+  // A little past the moment, so the frame finds the time low.
+  return std::max(0.0, static_cast<double>(timer->currentTime) - lowSeconds) + 1e-3;
 }
 
 void LowTimeWarning::VisitRefs(RefVisitor& v) {

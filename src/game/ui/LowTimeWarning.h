@@ -25,6 +25,9 @@ class LowTimeWarning : public Component {
   // Time is short: the timer has time left, no more than lowSeconds.
   bool IsLow() const;
   void onFrame(float dt) override;
+  // Due every frame while it pulses, when its picture is not the one the
+  // time asks for, and at the moment a running clock gets low; else never.
+  double SecondsToNextFrame(float pixelsPerUnit) const override;
   void VisitRefs(RefVisitor& v) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "game/ui/StoreNotice.h"
 
+#include <limits>
+
 #include "engine/AdSdk.h"
 #include "engine/SceneObject.h"
 #include "game/flow/GameManager.h"
@@ -27,18 +29,32 @@ StoreNotice::Message StoreNotice::For(StoreProblem problem) {
   return {};
 }
 
-void StoreNotice::onFrame(float) {
+StoreProblem StoreNotice::Untold() const {
   const StoreProblem problem = Prefs::Store().Problem();
-  if (problem == StoreProblem::None) return;
-  const unsigned bit = 1u << static_cast<unsigned>(problem);
-  if (shown_ & bit) return;
+  if (problem == StoreProblem::None || (shown_ & (1u << static_cast<unsigned>(problem)))) return StoreProblem::None;
+  return problem;
+}
+
+bool StoreNotice::CanTell() {
   UiManager* ui = UiManager::Instance();
   // Not before the first screen is up, not under a full-screen ad, and not
   // over another message the player is reading.
-  if (!ui || !ui->confirmPopup || ui->listOpened.empty() || AdSdk::FullscreenShown() ||
-      ui->confirmPopup->sceneObject()->activeSelf())
-    return;
-  shown_ |= bit;
+  return ui && ui->confirmPopup && !ui->listOpened.empty() && !AdSdk::FullscreenShown() &&
+         !ui->confirmPopup->sceneObject()->activeSelf();
+}
+
+double StoreNotice::SecondsToNextFrame(float) const {
+  // A problem comes from a write, which happens in a frame: the loop asks
+  // after that frame. One waiting behind a message looks again shortly.
+  if (Untold() == StoreProblem::None) return std::numeric_limits<double>::infinity();
+  return CanTell() ? 0 : 0.25;
+}
+
+void StoreNotice::onFrame(float) {
+  const StoreProblem problem = Untold();
+  if (problem == StoreProblem::None || !CanTell()) return;
+  shown_ |= 1u << static_cast<unsigned>(problem);
+  UiManager* ui = UiManager::Instance();
   GameManager* game = GameManager::Instance();
   if (game && game->IsInGamePlay && !(ui->pausePopup && ui->pausePopup->sceneObject()->activeSelf())) game->OnPause();
   const Message m = For(problem);

@@ -20,7 +20,14 @@ class StoreNotice : public Component {
   static Message For(StoreProblem problem);
 
   void onFrame(float dt) override;
+  // Due only while a problem waits to be told: an idle game sleeps.
+  double SecondsToNextFrame(float pixelsPerUnit) const override;
 
  private:
+  // The problem to tell now, or None.
+  StoreProblem Untold() const;
+  // Whether a message can go up now.
+  static bool CanTell();
+
   unsigned shown_ = 0;  // one bit per StoreProblem already told
 };

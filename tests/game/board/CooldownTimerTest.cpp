@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
@@ -154,14 +157,60 @@ TEST(TimerEvents, TimerWithoutPauseFlagIgnoresEventsAndRemovalDisconnects) {
   (void)hearing;
 }
 
-TEST_F(TimerTest, ARunningClockIsDueAtItsNextShownSecondOrFillPixel) {
+TEST_F(TimerTest, ARunningClockIsDueAtItsNextShownSecondOrFillStep) {
   timer->SetCooldownTime(10.25f, 100, nullptr);
   EXPECT_EQ(timer->SecondsToNextFrame(1), std::numeric_limits<double>::infinity()) << "not running";
   timer->StartCooldown();
-  fill->sceneObject()->size = {10, 10};  // 10 px: a pixel every 10 s; the number first
+  fill->sceneObject()->size = {10, 10};  // 10 px over 100 s: the number alone decides
   EXPECT_NEAR(timer->SecondsToNextFrame(1), 0.25, 0.01);
-  fill->sceneObject()->size = {1000, 10};  // 2000 px: a pixel every 0.05 s
-  EXPECT_NEAR(timer->SecondsToNextFrame(2), 0.05, 0.01);
+  fill->sceneObject()->size = {1000, 10};  // 2000 px: 20 px a second, in 7 steps on a grid of 1/7 s
+  EXPECT_NEAR(timer->SecondsToNextFrame(2), 10.25 - 71.0 / 7, 0.01);
   timer->PauseCooldown();
   EXPECT_EQ(timer->SecondsToNextFrame(2), std::numeric_limits<double>::infinity());
+}
+
+// The idle loop sleeping from one due moment to the next: a slow bar moves
+// with the number (one wake-up a second), a fast one in steps of at most a
+// few pixels, and the number always drops on a wake-up, just past its second.
+TEST_F(TimerTest, TheIdleLoopWakesWithTheNumberAndMovesTheBarInSmallSteps) {
+  struct Case {
+    const char* what;
+    float barUnits, pixelsPerUnit, total;
+    double maxWakesASecond;
+  };
+  const Case cases[] = {
+      {"level 30, the desktop's default window", 800, 518.0f / 1080, 135, 1.0},
+      {"level 30 at phone size", 800, 1, 135, 2.0},
+      {"level 1 at twice phone size", 800, 2, 35, 16.0},
+      {"a bomb's small fill", 78, 518.0f / 1080, 65, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill->sceneObject()->size = {c.barUnits, 10};
+    timer->SetCooldownTime(c.total, c.total, nullptr);
+    timer->StartCooldown();
+    timer->onFrame(kFrame);  // the level's first frame, drawn as it starts
+    const double pixels = c.barUnits * c.pixelsPerUnit;
+    double elapsed = kFrame, largestStep = 0;
+    int wakes = 0;
+    std::string shown = label->text;
+    while (elapsed < 20) {
+      const double wait = timer->SecondsToNextFrame(c.pixelsPerUnit);
+      ASSERT_GT(wait, 0);
+      const float before = fill->fillAmount();
+      timer->onFrame(static_cast<float>(wait));
+      elapsed += wait;
+      ++wakes;
+      largestStep = std::max(largestStep, std::fabs(before - fill->fillAmount()) * pixels);
+      if (label->text != shown) {
+        shown = label->text;
+        EXPECT_EQ(shown, std::to_string(static_cast<int>(timer->currentTime)));
+        EXPECT_GT(timer->currentTime - std::floor(timer->currentTime), 0.99f) << "the number dropped late, at "
+                                                                               << timer->currentTime;
+      }
+    }
+    EXPECT_LE(wakes / elapsed, c.maxWakesASecond + 0.01);
+    EXPECT_LE(largestStep, 3.05) << "the bar jumps";
+    EXPECT_NEAR(timer->currentTime, c.total - elapsed, 1e-3) << "the clock ran slow or fast";
+  }
 }

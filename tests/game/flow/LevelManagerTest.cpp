@@ -303,7 +303,13 @@ TEST_F(LevelManagerTest, SavedLevelTextIsCompactInMemberOrder) {
 
   LevelManager& lm = Create(8);
   lm.SaveLevelData(map);
-  EXPECT_EQ(Prefs::GetString(LevelManager::KEY_CURRENT_LEVEL_DATA),
+  // The map's text, then spaces to a whole step (the store rewrites a value
+  // of the same size in place).
+  const std::string stored = Prefs::GetString(LevelManager::KEY_CURRENT_LEVEL_DATA);
+  EXPECT_EQ(stored.size() % kStoredMapStep, 0u);
+  const size_t end = stored.find_last_not_of(' ') + 1;
+  EXPECT_LT(stored.size() - end, kStoredMapStep);
+  EXPECT_EQ(stored.substr(0, end),
             R"({"gravity":3,"difficult":4,"time":57,"width":3,"height":3,"scoreFor1Star":10,"scoreFor2Star":20,)"
             R"("scoreFor3Star":30,"coin1Star":5,"coin2Star":7,"coin3Star":10,"BonusCoinForSpecificLevel":5,)"
             R"("levelID":7,"listNode":[{"row":0,"col":1,"valueType":2,"nodeType":2,"bombTime":12,)"

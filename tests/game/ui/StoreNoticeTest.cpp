@@ -9,6 +9,8 @@ class StoreNoticeTest : public GameSceneTest {
   void Report(StoreProblem problem) { dynamic_cast<MemoryPrefs&>(Prefs::Store()).problem = problem; }
   bool Shown(const ScreenBase* s) const { return s && s->sceneObject()->activeInHierarchy(); }
   ConfirmPopup& popup() { return *ui().confirmPopup; }
+  // When the notice itself wants the next frame.
+  double NoticeDue() { return game_->scene->FindFirstActive<StoreNotice>()->SecondsToNextFrame(1); }
 };
 
 // Every problem is told on screen with its own words, once: after OK the
@@ -19,9 +21,11 @@ TEST_F(StoreNoticeTest, EachProblemIsToldOnceOnScreen) {
     SCOPED_TRACE(static_cast<int>(p));
     Report(StoreProblem::None);
     Build();
-    Tick(0.5f);
+    Tick(3.0f);
     EXPECT_FALSE(Shown(&popup())) << "nothing to tell";
+    EXPECT_GT(NoticeDue(), 60.0) << "nothing to tell, yet it keeps the game awake";
     Report(p);
+    EXPECT_EQ(NoticeDue(), 0.0) << "a problem to tell waits for the next input";
     Tick(0.1f);
     ASSERT_TRUE(Shown(&popup()));
     const StoreNotice::Message m = StoreNotice::For(p);
@@ -32,6 +36,7 @@ TEST_F(StoreNoticeTest, EachProblemIsToldOnceOnScreen) {
     popup().OnClickOK();
     Tick(1.0f);
     EXPECT_FALSE(Shown(&popup())) << "told once";
+    EXPECT_GT(NoticeDue(), 60.0) << "a problem told keeps the game awake";
   }
 }
 
