@@ -1,12 +1,11 @@
-// One frame of the level selection while it scrolls, over a catalogue of 200
-// levels in chapters (the 45 shipped levels repeated), offscreen with the
+// One frame of the level selection while it scrolls, over the catalogue of
+// 200 levels in chapters (repeated up to 200 were it shorter), offscreen with the
 // software renderer at 540 x 960 and 1080 x 1920: the scene's frame and the
 // draw, as the window does it. The budget is a 60 Hz frame, 16.7 ms.
 #include <benchmark/benchmark.h>
 
-#include "app/game/GameApp.h"
+#include "BenchApp.h"
 #include "app/screens/ScreenStates.h"
-#include "engine/Prefs.h"
 #include "engine/Visuals.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/HomeScreen.h"
@@ -14,16 +13,11 @@
 
 namespace {
 void BM_FrameLevelSelectScrolling200(benchmark::State& state) {
-  GameOptions options;
-  options.seedGiven = true;
-  options.seed = 5;
-  GameApp app(options, std::make_unique<MemoryPrefs>());
-  std::string error;
-  if (!app.OpenOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto game = bench::OpenOffscreenGame(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!game) return;
+  GameApp& app = *game;
   LevelManager* levels = app.Game().levels;
+  levels->GetAllLevel();  // the catalogue is read when first needed
   auto& list = levels->listLevelData;
   const size_t shipped = list.size();
   if (shipped == 0) {
