@@ -72,6 +72,7 @@ SDL_Texture* ScaledCache::Make(const Entry& e) {
   if (made) {
     if (!Neutral(e.tint)) Tint(to, e.tint);
     t = MakeTexture(renderer_, to);
+    if (t) Note(t, to);
   }
   SDL_UnlockTexture(e.from);
   if (from) SDL_FreeSurface(from);
@@ -79,8 +80,31 @@ SDL_Texture* ScaledCache::Make(const Entry& e) {
   return t;
 }
 
+void ScaledCache::Note(SDL_Texture* t, const SDL_Surface* s) {
+  std::vector<uint32_t> rows;
+  rows.reserve(static_cast<size_t>(s->h));
+  bool flat = true, opaque = true;
+  for (int y = 0; y < s->h && (flat || opaque); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    const uint32_t first = row[0];
+    flat = flat && std::all_of(row, row + s->w, [first](uint32_t p) { return p == first; });
+    opaque = opaque && std::all_of(row, row + s->w, [](uint32_t p) { return (p >> 24) == 255; });
+    rows.push_back(first);
+  }
+  // A narrow picture is blended as fast by the renderer.
+  if (flat && s->w >= 64) rows_[t] = std::move(rows);
+  if (opaque) opaque_.insert(t);
+}
+
+const std::vector<uint32_t>* ScaledCache::Rows(SDL_Texture* kept) const {
+  const auto it = rows_.find(kept);
+  return it == rows_.end() ? nullptr : &it->second;
+}
+
 void ScaledCache::Drop(Entry& e) {
   if (!e.scaled) return;
+  rows_.erase(e.scaled);
+  opaque_.erase(e.scaled);
   SDL_DestroyTexture(e.scaled);
   e.scaled = nullptr;
   keptPixels_ -= static_cast<int64_t>(e.w) * e.h;
@@ -91,7 +115,9 @@ bool ScaledCache::MakeRoom(int64_t pixels, uint64_t draw) {
   while (keptPixels_ + pixels > budget_) {
     Entry* oldest = nullptr;
     for (auto& [key, e] : entries_)
-      if (e.scaled && e.lastDraw + 1 < draw && (!oldest || e.lastDraw < oldest->lastDraw)) oldest = &e;
+      if (e.scaled && e.lastDraw + 1 < draw &&
+          (!oldest || e.lastDraw < oldest->lastDraw || (e.lastDraw == oldest->lastDraw && e.serial < oldest->serial)))
+        oldest = &e;
     if (!oldest) return false;
     Drop(*oldest);
   }
@@ -118,6 +144,7 @@ SDL_Texture* ScaledCache::Get(SDL_Texture* texture, const SDL_Rect& src, int w, 
     e.h = h;
     e.tint = tint;
     e.lastDraw = draw;
+    e.serial = ++serial_;
     entries_[key] = e;
     return nullptr;
   }
