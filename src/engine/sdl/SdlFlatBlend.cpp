@@ -19,6 +19,28 @@ uint32_t Probe(int i) {
 uint32_t* Row(SDL_Surface* s, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
+
+// A strip of the pictures' format and two of the target's, drawn on two ways.
+struct ProbeStrips {
+  explicit ProbeStrips(Uint32 format)
+      : src(SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, kFormat)),
+        first(SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, format)),
+        second(SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, format)) {}
+  ~ProbeStrips() {
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(first);
+    SDL_FreeSurface(second);
+  }
+  ProbeStrips(const ProbeStrips&) = delete;
+  ProbeStrips& operator=(const ProbeStrips&) = delete;
+  bool Ready() const {
+    return src && first && second && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(first) && !SDL_MUSTLOCK(second);
+  }
+  bool Same() { return std::equal(Row(first, 0), Row(first, 0) + kProbe, Row(second, 0)); }
+  SDL_Surface* src;
+  SDL_Surface* first;
+  SDL_Surface* second;
+};
 }  // namespace
 
 void FlatBlend::Blend(SDL_Surface* target, const SDL_Rect& rect, uint32_t pixel) {
@@ -74,24 +96,18 @@ bool FlatBlend::BlendRows(SDL_Surface* target, const SDL_Rect& at, const SDL_Rec
 
 bool FlatBlend::CopyMatchesBlend(Uint32 format) {
   if (const auto it = copyChecked_.find(format); it != copyChecked_.end()) return it->second;
+  ProbeStrips p(format);
   bool same = false;
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, kFormat);
-  SDL_Surface* blended = SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, format);
-  SDL_Surface* copied = SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, format);
-  if (src && blended && copied && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(blended) && !SDL_MUSTLOCK(copied)) {
+  if (p.Ready()) {
     for (int i = 0; i < kProbe; ++i) {
-      Row(src, 0)[i] = Probe(kProbe - 1 - i) | 0xff000000u;
-      Row(blended, 0)[i] = Row(copied, 0)[i] = Probe(i);
+      Row(p.src, 0)[i] = Probe(kProbe - 1 - i) | 0xff000000u;
+      Row(p.first, 0)[i] = Row(p.second, 0)[i] = Probe(i);
     }
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-    const bool blit = SDL_BlitSurface(src, nullptr, blended, nullptr) == 0;
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-    if (blit && SDL_BlitSurface(src, nullptr, copied, nullptr) == 0)
-      same = std::equal(Row(copied, 0), Row(copied, 0) + kProbe, Row(blended, 0));
+    SDL_SetSurfaceBlendMode(p.src, SDL_BLENDMODE_BLEND);
+    const bool blended = SDL_BlitSurface(p.src, nullptr, p.first, nullptr) == 0;
+    SDL_SetSurfaceBlendMode(p.src, SDL_BLENDMODE_NONE);
+    same = blended && SDL_BlitSurface(p.src, nullptr, p.second, nullptr) == 0 && p.Same();
   }
-  SDL_FreeSurface(src);
-  SDL_FreeSurface(blended);
-  SDL_FreeSurface(copied);
   copyChecked_[format] = same;
   return same;
 }
@@ -100,24 +116,19 @@ bool FlatBlend::Matches(uint32_t pixel, Uint32 format) {
   if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
   const uint64_t key = static_cast<uint64_t>(format) << 32 | pixel;
   if (const auto it = checked_.find(key); it != checked_.end()) return it->second;
+  ProbeStrips p(format);
   bool same = false;
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, kFormat);
-  SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, format);
-  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, kProbe, 1, 32, format);
-  if (src && theirs && ours && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(theirs) && !SDL_MUSTLOCK(ours)) {
+  if (p.Ready()) {
     for (int i = 0; i < kProbe; ++i) {
-      Row(src, 0)[i] = pixel;
-      Row(theirs, 0)[i] = Row(ours, 0)[i] = Probe(i);
+      Row(p.src, 0)[i] = pixel;
+      Row(p.first, 0)[i] = Row(p.second, 0)[i] = Probe(i);
     }
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-    if (SDL_BlitSurface(src, nullptr, theirs, nullptr) == 0) {
-      Blend(ours, {0, 0, kProbe, 1}, pixel);
-      same = std::equal(Row(ours, 0), Row(ours, 0) + kProbe, Row(theirs, 0));
+    SDL_SetSurfaceBlendMode(p.src, SDL_BLENDMODE_BLEND);
+    if (SDL_BlitSurface(p.src, nullptr, p.first, nullptr) == 0) {
+      Blend(p.second, {0, 0, kProbe, 1}, pixel);
+      same = p.Same();
     }
   }
-  SDL_FreeSurface(src);
-  SDL_FreeSurface(theirs);
-  SDL_FreeSurface(ours);
   checked_[key] = same;
   return same;
 }
