@@ -4,6 +4,11 @@
 // draw, as the window does it. The budget is a 60 Hz frame, 16.7 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
 #include "BenchApp.h"
 #include "app/screens/ScreenStates.h"
 #include "engine/Visuals.h"
@@ -43,12 +48,21 @@ void BM_FrameLevelSelectScrolling200(benchmark::State& state) {
   ScrollView* scroll = select->scroll;
   sdl::App& backend = app.Backend();
   float step = 24;  // canvas units a frame: a brisk fling
+  // The slowest frames too: a chapter coming into view must not stutter.
+  std::vector<double> times;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     if (scroll->offset() + step > scroll->MaxOffset() || scroll->offset() + step < 0) step = -step;
     scroll->ScrollBy(step);
     backend.Frame(1.0f / 60);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  state.SetLabel("200 levels, " + std::to_string(backend.Renderer().CommandCount()) + " draws");
+  std::sort(times.begin(), times.end());
+  char worst[96] = "";
+  if (!times.empty())
+    std::snprintf(worst, sizeof worst, ", slowest 1%% %.1f ms, slowest %.1f ms", times[times.size() * 99 / 100],
+                  times.back());
+  state.SetLabel("200 levels, " + std::to_string(backend.Renderer().CommandCount()) + " draws" + worst);
 }
 BENCHMARK(BM_FrameLevelSelectScrolling200)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 }  // namespace
