@@ -92,7 +92,9 @@ class SceneRenderer {
   bool Software() const { return software_; }
 
   // A change damaging more than this share of the surface draws it whole.
-  static constexpr float kMaxDamagedShare = 0.3f;
+  // A scrolled list (three fifths of a portrait screen) is still drawn and
+  // shown in its region: what lies around it is neither copied nor shown again.
+  static constexpr float kMaxDamagedShare = 0.65f;
 
  private:
   struct Affine {
