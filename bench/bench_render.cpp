@@ -6,24 +6,17 @@
 // clock, drawn as the window draws it (only the damaged region).
 #include <benchmark/benchmark.h>
 
-#include "app/game/GameApp.h"
 #include "app/screens/ScreenStates.h"
-#include "engine/Prefs.h"
+#include "BenchApp.h"
 #include "game/board/CooldownTimer.h"
 #include "game/board/GameGridManager.h"
 #include "game/flow/LevelManager.h"
 
 namespace {
 void BM_FrameLargestBoardMidSlide(benchmark::State& state) {
-  GameOptions options;
-  options.seedGiven = true;
-  options.seed = 5;
-  GameApp app(options, std::make_unique<MemoryPrefs>());
-  std::string error;
-  if (!app.OpenOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto game = bench::OpenOffscreenGame(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!game) return;
+  GameApp& app = *game;
   const int level = LargestBoardMidSlide(app);
   if (level == 0) {
     state.SkipWithError("no joinable pair on the largest board");
@@ -51,15 +44,9 @@ BENCHMARK(BM_FrameLargestBoardMidSlide)
 // each iteration advances the clock by one visible step (a second, so the
 // number changes too) and draws the frame as the backend does.
 void BM_FrameClockTick(benchmark::State& state) {
-  GameOptions options;
-  options.seedGiven = true;
-  options.seed = 5;
-  GameApp app(options, std::make_unique<MemoryPrefs>());
-  std::string error;
-  if (!app.OpenOffscreen(1080, 1920, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto game = bench::OpenOffscreenGame(state, 1080, 1920);
+  if (!game) return;
+  GameApp& app = *game;
   StartLevel(app, 30);
   // The clock starts with the first match.
   TapFirstPair(app, true);

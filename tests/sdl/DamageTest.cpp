@@ -4,6 +4,8 @@
 // caches kept for a window size go when the size changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "app/game/GameApp.h"
@@ -13,6 +15,8 @@
 #include "engine/SceneObject.h"
 #include "engine/Visuals.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/HomeScreen.h"
+#include "game/ui/UiManager.h"
 #include "sdl/SdlTestSupport.h"
 
 namespace {
@@ -190,44 +194,104 @@ TEST_F(DamageTest, EveryChangeDrawnInItsRegionMatchesTheWholeFrame) {
   EXPECT_GE(partial, 12) << "the small changes are drawn in their region";
 }
 
-TEST_F(DamageTest, ThePlayedGameDrawnInRegionsMatchesTheWholeFrame) {
-  GameOptions options;
-  options.seedGiven = true;
-  options.seed = 11;
-  GameApp game(options, std::make_unique<MemoryPrefs>());
-  std::string error;
-  ASSERT_TRUE(game.OpenOffscreen(kW * 2, kH * 2, error)) << error;
-  sdl::App& backend = game.Backend();
-  Reference whole(kW * 2, kH * 2, GameAssetPaths());
-  // Both start from the same pictures kept: this frame drawn twice.
-  for (int i = 0; i < 2; ++i) {
-    backend.Renderer().Prepare(*game.Game().scene, backend.CurrentViewport());
-    backend.Renderer().Draw();
-    whole.Draw(*game.Game().scene, backend.CurrentViewport(), nullptr, nullptr);
+// The real game drawn as the window draws it (in regions where it can), each
+// drawn frame compared with the same frame drawn whole by a second renderer,
+// which draws every picture through the library's own copies.
+struct GameFrames {
+  static constexpr int kGameW = kW * 2, kGameH = kH * 2;
+  void Open() {
+    GameOptions options;
+    options.seedGiven = true;
+    options.seed = 11;
+    game = std::make_unique<GameApp>(options, std::make_unique<MemoryPrefs>());
+    std::string error;
+    ASSERT_TRUE(game->OpenOffscreen(kGameW, kGameH, error)) << error;
+    whole = std::make_unique<Reference>(kGameW, kGameH, GameAssetPaths());
+    // Both start from the same pictures kept: this frame drawn twice.
+    sdl::App& backend = game->Backend();
+    for (int i = 0; i < 2; ++i) {
+      backend.Renderer().Prepare(*game->Game().scene, backend.CurrentViewport());
+      backend.Renderer().Draw();
+      whole->Draw(*game->Game().scene, backend.CurrentViewport(), nullptr, nullptr);
+    }
   }
-  int frames = 0, regions = 0;
-  auto run = [&](float seconds, const char* step) {
-    for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
+  // `frames` frames of 1/60 s; `each` runs before each of them.
+  void Run(int count, const char* step, const std::function<void()>& each = [] {}) {
+    sdl::App& backend = game->Backend();
+    for (int i = 0; i < count && !::testing::Test::HasFatalFailure(); ++i) {
+      each();
+      // Every frame is drawn by both: the pictures kept depend on the draws.
       if (!backend.Frame(1.0f / 60.0f)) continue;
       ++frames;
       regions += !backend.Renderer().DrewWhole();
-      const auto got = Reference::Pixels(backend.Renderer().Renderer(), kW * 2, kH * 2);
-      const auto want = whole.Draw(*game.Game().scene, backend.CurrentViewport(), nullptr, nullptr);
-      ASSERT_EQ(FirstDifference(got, want, kW * 2), "") << step << ", frame " << frames;
+      const auto got = Reference::Pixels(backend.Renderer().Renderer(), kGameW, kGameH);
+      const auto want = whole->Draw(*game->Game().scene, backend.CurrentViewport(), nullptr, nullptr);
+      ASSERT_EQ(FirstDifference(got, want, kGameW), "")
+          << step << ", frame " << frames << (backend.Renderer().DrewWhole() ? " drawn whole" : " drawn in a region");
     }
-  };
-  run(1.0f, "home screen");
-  // Every frame is drawn by both: the pictures kept depend on the draws.
-  game.Game().levels->SaveCurrentLevel(3);
-  ASSERT_TRUE(TapButton(game, "HomeScreen", "PlayButton"));
-  run(1.0f, "the level opening");
-  run(4.0f, "the clock running");
-  ASSERT_TRUE(TapFirstPair(game, false));
-  run(0.5f, "a tile selected");
-  ASSERT_TRUE(TapFirstPair(game, true));
-  run(2.0f, "a pair matched");
-  EXPECT_GT(frames, 20);
-  EXPECT_GT(regions, 3) << "clock ticks are drawn in their region";
+  }
+  void Run(float seconds, const char* step) { Run(static_cast<int>(std::lround(seconds * 60)), step); }
+
+  std::unique_ptr<GameApp> game;
+  std::unique_ptr<Reference> whole;
+  int frames = 0, regions = 0;
+};
+
+TEST_F(DamageTest, ThePlayedGameDrawnInRegionsMatchesTheWholeFrame) {
+  GameFrames g;
+  ASSERT_NO_FATAL_FAILURE(g.Open());
+  GameApp* game = g.game.get();
+  g.Run(1.0f, "home screen");
+  game->Game().levels->SaveCurrentLevel(3);
+  ASSERT_TRUE(TapButton(*game, "HomeScreen", "PlayButton"));
+  g.Run(1.0f, "the level opening");
+  g.Run(4.0f, "the clock running");
+  ASSERT_TRUE(TapFirstPair(*game, false));
+  g.Run(0.5f, "a tile selected");
+  ASSERT_TRUE(TapFirstPair(*game, true));
+  g.Run(2.0f, "a pair matched");
+  EXPECT_GT(g.frames, 20);
+  EXPECT_GT(g.regions, 3) << "clock ticks are drawn in their region";
+}
+
+// The level list scrolled as a drag and a fling scroll it, between pixels
+// and by whole rows, into the ends and back, stopping and pressed between;
+// the chapters' shaded backs are blended row by row.
+TEST_F(DamageTest, TheScrolledLevelListDrawnInRegionsMatchesTheWholeFrame) {
+  GameFrames g;
+  ASSERT_NO_FATAL_FAILURE(g.Open());
+  GameApp* game = g.game.get();
+  for (int lv = 1; lv < 60; ++lv) {
+    FinishLevelData record;
+    record.star = 1 + lv % 3;
+    game->Game().levels->SaveLevelFinishedData(lv, record);
+  }
+  game->Game().levels->SaveCurrentLevel(60);
+  g.Run(0.5f, "home screen");
+  ASSERT_TRUE(TapButton(*game, "HomeScreen", "LevelsButton"));
+  g.Run(0.5f, "the list opening");
+  auto* select = dynamic_cast<SelectLevelScreen*>(game->Game().ui->selectLevelScreen);
+  ASSERT_TRUE(select && select->scroll);
+  ScrollView* scroll = select->scroll;
+  const uint64_t blendedBefore = game->Backend().Renderer().RowBlends();
+  g.Run(20, "a slow drag down, between pixels", [&] { scroll->ScrollBy(1.3f); });
+  g.Run(6, "the drag held still");
+  g.Run(60, "a fling up into the top", [&] { scroll->ScrollBy(-90.0f); });
+  EXPECT_EQ(scroll->offset(), 0.0f);
+  g.Run(10, "a fling down, slowing", [&] { scroll->ScrollBy(160.0f - 15.0f * static_cast<float>(g.frames % 10)); });
+  g.Run(4, "stopped");
+  // A locked level pressed: it shakes and the list says which level opens it.
+  const int locked = 62;
+  scroll->ScrollTo(select->RowTop(locked) - 300);
+  g.Run(3, "scrolled to a locked level");
+  select->listLevelItem[static_cast<size_t>(locked - 1)]->OnClick();
+  g.Run(0.6f, "the locked level shaking");
+  g.Run(60, "a fling into the bottom", [&] { scroll->ScrollBy(700.0f); });
+  EXPECT_EQ(scroll->offset(), scroll->MaxOffset());
+  g.Run(12, "dragged back from the bottom by a row a frame", [&] { scroll->ScrollBy(-select->cellSize.y); });
+  EXPECT_GT(g.frames, 100);
+  EXPECT_GT(game->Backend().Renderer().RowBlends(), blendedBefore) << "the chapters' backs took the row blend";
+  EXPECT_GT(g.regions, 3) << "the shake and the message are drawn in their region";
 }
 
 TEST_F(DamageTest, SizesKeptForOneWindowSizeGoWhenTheSizeChanges) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "app/game/GameApp.h"
 #include "engine/AdSdk.h"
@@ -61,6 +62,18 @@ class GameEndToEndTest : public ::testing::Test {
       if (n->type >= 0) b[{n->col, n->row}] = n->type;
     return b;
   }
+  // The arrow keys walk the cursor to each tile of the pair, Enter selects it.
+  static void SelectByKeys(GameApp& app, const std::vector<Node*>& pair) {
+    for (Node* n : pair) {
+      const int col = n->col, row = n->row;
+      while (app.Cursor().Col() < col) Key(app, SDLK_RIGHT);
+      while (app.Cursor().Col() > col) Key(app, SDLK_LEFT);
+      while (app.Cursor().Row() < row) Key(app, SDLK_UP);
+      while (app.Cursor().Row() > row) Key(app, SDLK_DOWN);
+      ASSERT_EQ(app.Cursor().Current(), n);
+      Key(app, SDLK_RETURN);
+    }
+  }
   // Waits until the board takes taps again after a match.
   static void Settle(GameApp& app) {
     for (int i = 0; i < 600 && app.Game().grid->isLockInput; ++i) Run(app, 1.0f / 60.0f);
@@ -98,15 +111,7 @@ TEST_F(GameEndToEndTest, APausedLevelResumesAndSurvivesClosingTheWindow) {
     ASSERT_EQ(pair.size(), 2u);
     Key(*app, SDLK_RIGHT);
     ASSERT_NE(app->Cursor().Object(), nullptr);
-    for (Node* n : pair) {
-      const int col = n->col, row = n->row;
-      while (app->Cursor().Col() < col) Key(*app, SDLK_RIGHT);
-      while (app->Cursor().Col() > col) Key(*app, SDLK_LEFT);
-      while (app->Cursor().Row() < row) Key(*app, SDLK_UP);
-      while (app->Cursor().Row() > row) Key(*app, SDLK_DOWN);
-      ASSERT_EQ(app->Cursor().Current(), n);
-      Key(*app, SDLK_RETURN);
-    }
+    ASSERT_NO_FATAL_FAILURE(SelectByKeys(*app, pair));
     Settle(*app);
     ASSERT_EQ(Tiles(*app).size(), tilesAtStart - 4);
     ASSERT_GT(g.grid->score, 0);
@@ -258,15 +263,7 @@ TEST_F(GameEndToEndTest, TheKeyboardAlonePlaysFromHomeThroughTwoLevels) {
     for (int pairs = 0; !g.grid->IsFinished() && pairs < 200; ++pairs) {
       std::vector<Node*> pair = g.grid->GetCoupleCanMatch(false);
       ASSERT_EQ(pair.size(), 2u);
-      for (Node* n : pair) {
-        const int col = n->col, row = n->row;
-        while (app->Cursor().Col() < col) Key(*app, SDLK_RIGHT);
-        while (app->Cursor().Col() > col) Key(*app, SDLK_LEFT);
-        while (app->Cursor().Row() < row) Key(*app, SDLK_UP);
-        while (app->Cursor().Row() > row) Key(*app, SDLK_DOWN);
-        ASSERT_EQ(app->Cursor().Current(), n);
-        Key(*app, SDLK_RETURN);
-      }
+      ASSERT_NO_FATAL_FAILURE(SelectByKeys(*app, pair));
       Settle(*app);
     }
     ASSERT_TRUE(g.grid->IsFinished());

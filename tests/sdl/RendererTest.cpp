@@ -193,7 +193,18 @@ TEST_F(RendererTest, AKeptSizeDrawsTheSamePixelsAsTheRenderersOwnScaling) {
           (x % 9 == 4 ? 0x40000000u : 0xff000000u) | static_cast<uint32_t>(x * 7) << 16 | static_cast<uint32_t>(y * 11) << 8;
   SaveTestPng(g, (art.path() / "sprites" / "grad.png").string());
   SDL_FreeSurface(g);
+  // And one whose every row is one colour (a panel's shaded middle), opaque,
+  // see-through and clear by turns: kept from a narrow stretch, blended by rows.
+  SDL_Surface* shade = SDL_CreateRGBSurfaceWithFormat(0, 9, 31, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < shade->h; ++y)
+    for (int x = 0; x < shade->w; ++x)
+      static_cast<uint32_t*>(shade->pixels)[y * shade->pitch / 4 + x] =
+          static_cast<uint32_t>(y % 5 == 0 ? 255 : y % 7 == 0 ? 0 : 40 + y * 6) << 24 |
+          static_cast<uint32_t>(200 - y * 5) << 16 | static_cast<uint32_t>(y * 8) << 8 | 90;
+  SaveTestPng(shade, (art.path() / "sprites" / "shade.png").string());
+  SDL_FreeSurface(shade);
   AddImage("grad", {-200, 500, 0}, {613, 397});  // larger than the picture
+  AddImage("shade", {0, 100, 0}, {1000, 770});
   Image* tinted = AddImage("grad", {250, 0, 0}, {271, 333});
   tinted->color = {0.5f, 1, 0.8f, 0.7f};
   Image* fill = AddImage("grad", {0, -600, 0}, {777, 151});
@@ -209,8 +220,10 @@ TEST_F(RendererTest, AKeptSizeDrawsTheSamePixelsAsTheRenderersOwnScaling) {
   ASSERT_TRUE(app->Frame(0));  // first draw: the renderer scales each copy
   const std::vector<uint32_t> scaledByRenderer = pixels();
   EXPECT_EQ(app->Renderer().Scaled().Kept(), 0u);
+  const uint64_t rowBlends = app->Renderer().RowBlends();
   app->Renderer().Draw();  // the same sizes again: they are kept and copied
-  EXPECT_EQ(app->Renderer().Scaled().Kept(), 3u);
+  EXPECT_EQ(app->Renderer().Scaled().Kept(), 4u);
+  EXPECT_GT(app->Renderer().RowBlends(), rowBlends) << "the shade is blended by rows";
   // Untinted copies are the same pixels; the tinted one has its tint and
   // alpha multiplied in once, and blending that differs by rounding only (at most 2 in 255).
   const std::vector<uint32_t> kept = pixels();
@@ -236,7 +249,7 @@ TEST_F(RendererTest, AKeptSizeDrawsTheSamePixelsAsTheRenderersOwnScaling) {
     tinted->sceneObject()->size.x += 30;
     ASSERT_TRUE(app->Frame(0));
   }
-  EXPECT_EQ(app->Renderer().Scaled().Kept(), 3u);
+  EXPECT_EQ(app->Renderer().Scaled().Kept(), 4u);
 }
 
 TEST_F(RendererTest, WhatAnOpaquePictureOverTheWholeCanvasHidesIsNeitherDrawnNorLoaded) {

@@ -240,6 +240,36 @@ void OpenFromHome(GameApp& app, const char* button) {
   TapPath(app, std::string("Canvas/HomeScreen/") + button);
   Advance(app, 0.5f);
 }
+
+// Level `level` started, `matches` pairs matched, then lost.
+void LoseLevel(GameApp& app, int level, int matches) {
+  StartLevel(app, level);
+  if (matches > 0) Matches(app, matches);
+  app.Game().grid->OnGameOver();
+  Advance(app, 0.5f);
+}
+
+// Level 2 lost, and the offer to skip it by a video over it.
+void OfferVideoForLostLevel(GameApp& app) {
+  StartLevel(app, 2);
+  app.Game().grid->OnGameOver();
+  Advance(app, 0.3f);
+  ScreenParams p;
+  p.Add("text", std::string("Watch video to get skip level"));
+  p.Add("finishCallback", std::function<void(bool)>());
+  p.Add("cancelCallback", std::function<void()>());
+  app.Game().ui->OpenScreen(app.Game().ui->popupvideo, std::move(p), true);
+  Advance(app, 0.5f);
+}
+
+// Skip pressed on the pause screen of level 2, which was cleared before.
+void ConfirmSkip(GameApp& app) {
+  SomeProgress(app, 4);
+  StartLevel(app, 2);
+  Pause(app);
+  TapPath(app, "Canvas/PausePopup/Panel/SkipButton");
+  Advance(app, 0.5f);
+}
 }  // namespace
 
 namespace {
@@ -304,23 +334,29 @@ const std::vector<ScreenState>& ScreenStates() {
       {"level_select", "the level selection of a player at level 7: stars behind, locks ahead",
        [](GameApp& app) {
          SomeProgress(app, 7);
-         Advance(app, 0.5f);
-         TapPath(app, "Canvas/HomeScreen/LevelsButton");
-         Advance(app, 0.5f);
+         OpenFromHome(app, "LevelsButton");
        }},
       {"level_select_deep", "the level selection of a player near the end of the catalogue: its last chapters",
        [](GameApp& app) {
          SomeProgress(app, std::max(1, app.Game().levels->LevelCount() - 6));
-         Advance(app, 0.5f);
-         TapPath(app, "Canvas/HomeScreen/LevelsButton");
-         Advance(app, 0.5f);
+         OpenFromHome(app, "LevelsButton");
+       }},
+      {"level_select_scrolled", "the level selection dragged half way down the catalogue: rows cut at its edges",
+       [](GameApp& app) {
+         SomeProgress(app, 7);
+         OpenFromHome(app, "LevelsButton");
+         auto* select = dynamic_cast<SelectLevelScreen*>(app.Game().ui->selectLevelScreen);
+         if (select && select->scroll)
+           for (int i = 0; i < 30; ++i) {
+             select->scroll->ScrollBy(select->scroll->MaxOffset() / 60 + 0.37f);
+             Advance(app, 1.0f / 60);
+           }
+         Advance(app, 0.2f);
        }},
       {"level_select_locked", "a press on a locked level: it shakes and the list says which level opens it",
        [](GameApp& app) {
          SomeProgress(app, 7);
-         Advance(app, 0.5f);
-         TapPath(app, "Canvas/HomeScreen/LevelsButton");
-         Advance(app, 0.5f);
+         OpenFromHome(app, "LevelsButton");
          auto* select = dynamic_cast<SelectLevelScreen*>(app.Game().ui->selectLevelScreen);
          if (select && select->listLevelItem.size() >= 9) select->listLevelItem[8]->OnClick();
          Advance(app, 0.08f);
@@ -359,12 +395,7 @@ const std::vector<ScreenState>& ScreenStates() {
          Advance(app, 3.0f);
        }},
       {"lose", "the lose screen of level 6",
-       [](GameApp& app) {
-         StartLevel(app, 6);
-         Matches(app, 2);
-         app.Game().grid->OnGameOver();
-         Advance(app, 0.5f);
-       }},
+       [](GameApp& app) { LoseLevel(app, 6, 2); }},
       {"lose_clock", "the lose screen of level 6 after its clock ran out",
        [](GameApp& app) {
          StartLevel(app, 6);
@@ -429,25 +460,9 @@ const std::vector<ScreenState>& ScreenStates() {
          Advance(app, 0.5f);
        }},
       {"video_offer", "the offer to skip the lost level by a video",
-       [](GameApp& app) {
-         StartLevel(app, 2);
-         app.Game().grid->OnGameOver();
-         Advance(app, 0.3f);
-         ScreenParams p;
-         p.Add("text", std::string("Watch video to get skip level"));
-         p.Add("finishCallback", std::function<void(bool)>());
-         p.Add("cancelCallback", std::function<void()>());
-         app.Game().ui->OpenScreen(app.Game().ui->popupvideo, std::move(p), true);
-         Advance(app, 0.5f);
-       }},
+       OfferVideoForLostLevel},
       {"confirm", "the message popup: a cleared level cannot be skipped",
-       [](GameApp& app) {
-         SomeProgress(app, 4);
-         StartLevel(app, 2);
-         Pause(app);
-         TapPath(app, "Canvas/PausePopup/Panel/SkipButton");
-         Advance(app, 0.5f);
-       }},
+       ConfirmSkip},
       {"help_buttons", "level 1 from home's Play: the four help buttons with their counts under the board",
        PlayFromHome},
       {"help_hint", "level 1 after the show-a-move help: its count one lower, the pair lit",
@@ -510,11 +525,7 @@ const std::vector<ScreenState>& ScreenStates() {
       Focused("win_video_bonus", "the win screen after its video paid: the new balance, the video button faded",
               WinAfterVideo),
       Focused("focus_lose", "the lose screen: Retry holds the focus",
-              [](GameApp& app) {
-                StartLevel(app, 6);
-                app.Game().grid->OnGameOver();
-                Advance(app, 0.5f);
-              }),
+              [](GameApp& app) { LoseLevel(app, 6, 0); }),
       Focused("focus_pause", "the pause screen: Continue holds the focus",
               [](GameApp& app) {
                 StartLevel(app, 5);
@@ -537,25 +548,9 @@ const std::vector<ScreenState>& ScreenStates() {
       Focused("focus_wheel_turning", "the lucky wheel turning: Spin and Play faded, the focus on close",
               [](GameApp& app) { SpinFor(app, 1.0f); }),
       Focused("focus_confirm", "the message popup: OK holds the focus",
-              [](GameApp& app) {
-                SomeProgress(app, 4);
-                StartLevel(app, 2);
-                Pause(app);
-                TapPath(app, "Canvas/PausePopup/Panel/SkipButton");
-                Advance(app, 0.5f);
-              }),
+              ConfirmSkip),
       Focused("focus_video_offer", "the video offer: Watch holds the focus",
-              [](GameApp& app) {
-                StartLevel(app, 2);
-                app.Game().grid->OnGameOver();
-                Advance(app, 0.3f);
-                ScreenParams p;
-                p.Add("text", std::string("Watch video to get skip level"));
-                p.Add("finishCallback", std::function<void(bool)>());
-                p.Add("cancelCallback", std::function<void()>());
-                app.Game().ui->OpenScreen(app.Game().ui->popupvideo, std::move(p), true);
-                Advance(app, 0.5f);
-              }),
+              OfferVideoForLostLevel),
       {"ad_video", "a rewarded video watched for a help: its countdown two seconds in",
        [](GameApp& app) {
          AdSdk::Configure({.latency = 0.2, .videoSeconds = 6});

@@ -77,7 +77,7 @@ bool App::CreateRenderer(std::string& error) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
-  renderer_ = std::make_unique<SceneRenderer>(sdlRenderer_, paths_);
+  renderer_ = std::make_unique<SceneRenderer>(sdlRenderer_, paths_, surface_);
   InstallTextMeasurer(paths_);
   return true;
 }

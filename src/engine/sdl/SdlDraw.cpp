@@ -169,6 +169,14 @@ void SceneRenderer::AddPiece(SDL_Texture* texture, const SDL_Rect& src, const SD
                  static_cast<float>(at.h)};
         p.mod = {255, 255, 255, 255};
         p.exact = true;
+        if (mode == SDL_BLENDMODE_BLEND) {
+          p.rows = scaled_.Rows(kept);
+          // Copied rather than blended where that gives the same pixels.
+          if (!p.rows && scaled_.Opaque(kept)) {
+            SDL_Surface* target = Target();
+            if (target && flatBlend_.CopyMatchesBlend(target->format->format)) p.mode = SDL_BLENDMODE_NONE;
+          }
+        }
       }
     }
     p.exact = p.exact || sameSize;
@@ -251,10 +259,21 @@ void SceneRenderer::ResolveText(const Command& c) {
   pieces_.push_back(p);
 }
 
+bool SceneRenderer::FirstCovers(const SDL_Rect& region) const {
+  if (commands_.empty() || resolved_.empty() || resolved_[0].count != 1) return false;
+  const Piece& p = pieces_[resolved_[0].first];
+  if (p.mode != SDL_BLENDMODE_NONE || p.rotated || !p.exact || p.rows) return false;
+  const SDL_Rect at{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), static_cast<int>(p.dst.w),
+                    static_cast<int>(p.dst.h)};
+  return p.src.w == at.w && p.src.h == at.h && Contains(at, region) && Contains(commands_[0].clip, region);
+}
+
 void SceneRenderer::DrawList(const SDL_Rect& region, bool whole) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (whole) {
+  if (FirstCovers(region)) {
+    // An opaque background copied over all of it: nothing to clear.
+  } else if (whole) {
     SDL_RenderClear(renderer_);
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -279,11 +298,29 @@ void SceneRenderer::DrawList(const SDL_Rect& region, bool whole) {
       continue;
     }
     const Resolved& r = resolved_[i];
-    for (size_t k = r.first; k < r.first + r.count; ++k) DrawPiece(pieces_[k]);
+    for (size_t k = r.first; k < r.first + r.count; ++k) DrawPiece(pieces_[k], current);
   }
 }
 
-void SceneRenderer::DrawPiece(const Piece& p) {
+SDL_Surface* SceneRenderer::Target() const {
+  if (!software_) return nullptr;
+  if (target_) return target_;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+void SceneRenderer::DrawPiece(const Piece& p, const SDL_Rect& clip) {
+  if (p.rows) {
+    // Only the target's pixels are read: each row of the picture is one colour.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect at{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), static_cast<int>(p.dst.w),
+                      static_cast<int>(p.dst.h)};
+    SDL_Surface* target = Target();
+    if (target && flatBlend_.BlendRows(target, at, clip, *p.rows)) {
+      ++rowBlends_;
+      return;
+    }
+  }
   SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
   SDL_SetTextureAlphaMod(p.texture, p.mod.a);
   SDL_SetTextureBlendMode(p.texture, p.mode);

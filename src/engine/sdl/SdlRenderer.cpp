@@ -56,13 +56,14 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, AssetPaths paths)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, AssetPaths paths, SDL_Surface* target)
     : renderer_(renderer),
       paths_(std::move(paths)),
       fonts_(paths_),
       textures_(renderer, paths_, fonts_, IsSoftware(renderer)),
       texts_(renderer, fonts_),
       scaled_(renderer),
+      target_(target),
       software_(IsSoftware(renderer)) {
   commands_.reserve(1024);
 }

@@ -21,6 +21,7 @@
 #include "engine/Visuals.h"
 #include "engine/sdl/SdlAssets.h"
 #include "engine/sdl/SdlDamage.h"
+#include "engine/sdl/SdlFlatBlend.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlPictureCache.h"
 #include "engine/sdl/SdlScaledCache.h"
@@ -54,7 +55,9 @@ Viewport FitCanvas(int width, int height, Screen::Insets insets = {});
 
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, AssetPaths paths);
+  // `target`: the surface a software renderer made by
+  // SDL_CreateSoftwareRenderer draws on (a window's renderer finds its own).
+  SceneRenderer(SDL_Renderer* renderer, AssetPaths paths, SDL_Surface* target = nullptr);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -87,12 +90,16 @@ class SceneRenderer {
   TextCache& Texts() { return texts_; }
   ScaledCache& Scaled() { return scaled_; }
   size_t CommandCount() const { return commands_.size(); }
+  // Pictures blended row by row so far (see FlatBlend).
+  uint64_t RowBlends() const { return rowBlends_; }
   const AssetPaths& Paths() const { return paths_; }
   SDL_Renderer* Renderer() const { return renderer_; }
   bool Software() const { return software_; }
 
   // A change damaging more than this share of the surface draws it whole.
-  static constexpr float kMaxDamagedShare = 0.3f;
+  // A scrolled list (three fifths of a portrait screen) is still drawn and
+  // shown in its region: what lies around it is neither copied nor shown again.
+  static constexpr float kMaxDamagedShare = 0.65f;
 
  private:
   struct Affine {
@@ -126,6 +133,7 @@ class SceneRenderer {
     bool flip = false;
     bool rotated = false;
     bool exact = false;  // the same pixels under any clip (a copy at its own size)
+    const std::vector<uint32_t>* rows = nullptr;  // a kept copy whose rows are each one colour
     SDL_Color mod{255, 255, 255, 255};
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   };
@@ -152,7 +160,11 @@ class SceneRenderer {
   void AddPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod, SDL_BlendMode mode);
   // Draws the resolved list inside `region` (the whole surface: everything).
   void DrawList(const SDL_Rect& region, bool whole);
-  void DrawPiece(const Piece& p);
+  // Whether the first thing drawn is an opaque copy over all of `region`.
+  bool FirstCovers(const SDL_Rect& region) const;
+  void DrawPiece(const Piece& p, const SDL_Rect& clip);
+  // The pixels the software renderer draws on, or null.
+  SDL_Surface* Target() const;
   void DrawOutline(const Command& c);
   void Finish();
 
@@ -163,10 +175,13 @@ class SceneRenderer {
   TextCache texts_;
   ScaledCache scaled_;
   DamageTracker damage_;
+  FlatBlend flatBlend_;
+  SDL_Surface* target_ = nullptr;
   bool software_ = false;
   bool covered_ = false;  // the canvas is covered by what is collected so far
   bool drewWhole_ = true;
   uint64_t draws_ = 0;
+  uint64_t rowBlends_ = 0;
   Viewport viewport_;
   int sizedW_ = 0, sizedH_ = 0;     // the surface size the caches hold sizes for
   uint64_t resizedAtFrame_ = 0;     // texture frame number of the first frame at that size

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlScaledCache.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/sdl/SdlTextureUtil.h"
 
@@ -8,6 +9,21 @@ namespace sdl {
 
 namespace {
 bool Neutral(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+constexpr int kStripWidth = 8;
+
+uint32_t* PixelRow(SDL_Surface* s, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+}
+
+// Whether every row of the surface is one colour.
+bool RowsFlat(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const uint32_t* row = PixelRow(s, y);
+    if (std::any_of(row, row + s->w, [first = row[0]](uint32_t p) { return p != first; })) return false;
+  }
+  return true;
+}
 
 // Multiplies colour and alpha in as the renderer's modulated copy does.
 void Tint(SDL_Surface* s, SDL_Color c) {
@@ -58,20 +74,42 @@ SDL_Texture* ScaledCache::Make(const Entry& e) {
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, e.w, e.h, 32, kFormat);
   SDL_Texture* t = nullptr;
   bool made = false;
+  std::vector<uint32_t> rows;  // set when each row is one colour
   if (from && to) {
     if (src.w == e.w && src.h == e.h) {
       for (int y = 0; y < e.h; ++y)
         std::copy_n(static_cast<const uint8_t*>(from->pixels) + y * from->pitch, e.w * 4,
                     static_cast<uint8_t*>(to->pixels) + y * to->pitch);
       made = true;
+    } else if (e.w >= kStripWidth * 8 && RowsFlat(from)) {
+      // Each row one colour (a panel's shaded middle): stretched and tinted a
+      // few pixels wide, the same rows as stretched whole, then each row
+      // filled; the whole stretch of a large panel took a frame's time.
+      SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, kStripWidth, e.h, 32, kFormat);
+      made = strip && SDL_SoftStretchLinear(from, nullptr, strip, nullptr) == 0;
+      if (made) {
+        if (!Neutral(e.tint)) Tint(strip, e.tint);
+        rows.resize(static_cast<size_t>(e.h));
+        for (int y = 0; y < e.h; ++y) {
+          rows[static_cast<size_t>(y)] = *PixelRow(strip, y);
+          std::fill_n(PixelRow(to, y), e.w, rows[static_cast<size_t>(y)]);
+        }
+      }
+      if (strip) SDL_FreeSurface(strip);
     } else {
       // The same linear stretch the renderer makes for a scaled copy.
       made = SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
     }
   }
   if (made) {
-    if (!Neutral(e.tint)) Tint(to, e.tint);
+    if (!Neutral(e.tint) && rows.empty()) Tint(to, e.tint);
     t = MakeTexture(renderer_, to);
+    if (t && rows.empty()) {
+      Note(t, to);
+    } else if (t) {
+      if (std::all_of(rows.begin(), rows.end(), [](uint32_t p) { return (p >> 24) == 255; })) opaque_.insert(t);
+      rows_[t] = std::move(rows);
+    }
   }
   SDL_UnlockTexture(e.from);
   if (from) SDL_FreeSurface(from);
@@ -79,8 +117,31 @@ SDL_Texture* ScaledCache::Make(const Entry& e) {
   return t;
 }
 
+void ScaledCache::Note(SDL_Texture* t, const SDL_Surface* s) {
+  std::vector<uint32_t> rows;
+  rows.reserve(static_cast<size_t>(s->h));
+  bool flat = true, opaque = true;
+  for (int y = 0; y < s->h && (flat || opaque); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    const uint32_t first = row[0];
+    flat = flat && std::all_of(row, row + s->w, [first](uint32_t p) { return p == first; });
+    opaque = opaque && std::all_of(row, row + s->w, [](uint32_t p) { return (p >> 24) == 255; });
+    rows.push_back(first);
+  }
+  // A narrow picture is blended as fast by the renderer.
+  if (flat && s->w >= 64) rows_[t] = std::move(rows);
+  if (opaque) opaque_.insert(t);
+}
+
+const std::vector<uint32_t>* ScaledCache::Rows(SDL_Texture* kept) const {
+  const auto it = rows_.find(kept);
+  return it == rows_.end() ? nullptr : &it->second;
+}
+
 void ScaledCache::Drop(Entry& e) {
   if (!e.scaled) return;
+  rows_.erase(e.scaled);
+  opaque_.erase(e.scaled);
   SDL_DestroyTexture(e.scaled);
   e.scaled = nullptr;
   keptPixels_ -= static_cast<int64_t>(e.w) * e.h;
@@ -91,7 +152,9 @@ bool ScaledCache::MakeRoom(int64_t pixels, uint64_t draw) {
   while (keptPixels_ + pixels > budget_) {
     Entry* oldest = nullptr;
     for (auto& [key, e] : entries_)
-      if (e.scaled && e.lastDraw + 1 < draw && (!oldest || e.lastDraw < oldest->lastDraw)) oldest = &e;
+      if (e.scaled && e.lastDraw + 1 < draw &&
+          (!oldest || e.lastDraw < oldest->lastDraw || (e.lastDraw == oldest->lastDraw && e.serial < oldest->serial)))
+        oldest = &e;
     if (!oldest) return false;
     Drop(*oldest);
   }
@@ -118,6 +181,7 @@ SDL_Texture* ScaledCache::Get(SDL_Texture* texture, const SDL_Rect& src, int w, 
     e.h = h;
     e.tint = tint;
     e.lastDraw = draw;
+    e.serial = ++serial_;
     entries_[key] = e;
     return nullptr;
   }

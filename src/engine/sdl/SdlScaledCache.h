@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace sdl {
@@ -26,6 +27,11 @@ class ScaledCache {
   // multiplied in, or nullptr when it is not kept (yet). A kept texture is
   // drawn without colour or alpha modulation.
   SDL_Texture* Get(SDL_Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color tint, uint64_t draw);
+  // The colour (ARGB) of each row of the kept texture when every row is one
+  // colour; else null. Valid while the texture is kept.
+  const std::vector<uint32_t>* Rows(SDL_Texture* kept) const;
+  // Whether every pixel of the kept texture is fully opaque.
+  bool Opaque(SDL_Texture* kept) const { return opaque_.count(kept) > 0; }
   // Whether Get would hand out a kept texture for this draw (no side effects).
   bool Has(SDL_Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color tint) const;
   // Drops sizes not drawn for `age` draws.
@@ -48,20 +54,29 @@ class ScaledCache {
     SDL_Color tint{255, 255, 255, 255};
     SDL_Texture* scaled = nullptr;
     uint64_t lastDraw = 0;
+    uint64_t serial = 0;  // the order entries were made in
     bool failed = false;
   };
   static uint64_t Key(SDL_Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color tint);
   static bool Same(const Entry& e, SDL_Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color tint);
   SDL_Texture* Make(const Entry& e);
+  // Notes whether `t`, made from `s`, is opaque, and its rows when each is
+  // one colour.
+  void Note(SDL_Texture* t, const SDL_Surface* s);
   // Makes room for `pixels` by dropping what was not drawn in this draw or
-  // the one before, least recently drawn first; false when it cannot.
+  // the one before, least recently drawn first (of those drawn last in the
+  // same draw, the one made first: the same draws keep the same copies, not
+  // an order of the table's); false when it cannot.
   bool MakeRoom(int64_t pixels, uint64_t draw);
   void Drop(Entry& e);
 
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
+  std::unordered_map<SDL_Texture*, std::vector<uint32_t>> rows_;  // kept textures with rows of one colour
+  std::unordered_set<SDL_Texture*> opaque_;                         // kept textures without a see-through pixel
   int64_t budget_ = 4 << 20;
   int64_t keptPixels_ = 0;
+  uint64_t serial_ = 0;
 };
 
 }  // namespace sdl
