@@ -7,6 +7,8 @@ if(NOT IS_DIRECTORY "${PATHPAIR_WEB_DATA}")
   message(FATAL_ERROR "PATHPAIR_WEB_DATA (${PATHPAIR_WEB_DATA}) is not a directory: scripts/web.sh stages it")
 endif()
 file(GLOB_RECURSE PATHPAIR_WEB_DATA_FILES CONFIGURE_DEPENDS ${PATHPAIR_WEB_DATA}/*)
+# A profile of the browser names the WebAssembly functions when this is on.
+option(PATHPAIR_WEB_PROFILING "Keep function names in the WebAssembly for profiles" OFF)
 set(PATHPAIR_WEB_LINK
   -O3 --closure=0
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
@@ -21,6 +23,9 @@ set(PATHPAIR_WEB_LINK
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString','allocateUTF8','FS','IDBFS']"
   -lidbfs.js
   "SHELL:--preload-file ${PATHPAIR_WEB_DATA}@/")
+if(PATHPAIR_WEB_PROFILING)
+  list(APPEND PATHPAIR_WEB_LINK --profiling-funcs)
+endif()
 foreach(target pathpair-web pathpair-web-test)
   add_executable(${target} src/app/web/WebMain.cpp)
   target_link_libraries(${target} PRIVATE pathpair_app pathpair_warnings)

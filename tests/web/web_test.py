@@ -99,7 +99,9 @@ def play_device(url, shots, name, w, h, dpr):
         g.shot('home')
 
         # Browsers hold sound back until the first tap; that tap starts it.
+        # The sound opens a moment after the first frame, held back until then.
         sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        g.wait(lambda: g.js(sound) != 'none', 'the sound opens after the first frame', timeout=10)
         check(g.js(sound) == 'suspended', f'{name}: sound waits for a tap (got {g.js(sound)})')
 
         # The level list, and a drag scrolls it.
