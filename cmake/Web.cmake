@@ -17,6 +17,10 @@ set(PATHPAIR_WEB_LINK
   "SHELL:-s FORCE_FILESYSTEM=1"
   "SHELL:-s USE_SDL=0"
   "SHELL:-s MIN_WEBGL_VERSION=1"
+  # The renderer draws with WebGL 1 itself, no extension: enabling every one
+  # the browser offers (each a round trip to its GPU process) was a fifth of
+  # a reload's start.
+  "SHELL:-s GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0"
   "SHELL:-s EXIT_RUNTIME=0"
   # SDL's audio resumes the browser's audio context on the first input.
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebLibraryFuncs.json"
