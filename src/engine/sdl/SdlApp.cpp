@@ -121,6 +121,9 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
     w = std::max(1, static_cast<int>(w * k));
     h = std::max(1, static_cast<int>(h * k));
   }
+  // The drawing is flat: a GL window needs no depth buffer (in a browser it
+  // is a second full-size buffer to make and to clear each frame).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
