@@ -87,9 +87,9 @@
   document.addEventListener('touchmove', (e) => { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
 
   // The game loads at once. The offline cache is filled after its first
-  // frame: the service worker's copies then come from the browser's own
-  // cache (each file is revalidated, not sent again), and its install does
-  // not stand in front of the first frame.
+  // frame: the service worker then takes its copies from the browser's own
+  // cache (each checked against this version's hash, not sent again), and
+  // its install does not stand in front of the first frame.
   let registered = false;
   function registerOfflineCache() {
     if (registered || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
