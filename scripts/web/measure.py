@@ -92,6 +92,7 @@ def main():
                                '--byte-log', log], stdout=subprocess.PIPE, text=True)
     try:
         url = server.stdout.readline().split()[-1]
+        load_before = open('/proc/loadavg').read().split()[0] if os.path.exists('/proc/loadavg') else '?'
         first, reload, slow, sent = [], [], [], []
         for run in range(a.runs):
             open(log, 'w').close()
@@ -132,6 +133,9 @@ def main():
         for path, size, enc in rows:
             print(f'  {path:28s} {int(size):>10,d}  {enc}')
         print(f'  total {total:,d} bytes = {total / 1e6:.2f} MB (goal <= 3 MB)')
+        # The times follow the machine's load (other builds beside): say it.
+        load_after = open('/proc/loadavg').read().split()[0] if os.path.exists('/proc/loadavg') else '?'
+        print(f'machine load (1-minute average) {load_before} before, {load_after} after, on {os.cpu_count()} processors')
         print('first frame presented (drawn), median of the runs' + (', cold browser' if a.cold else '') + ':')
         for label, runs, goal in (('first load', first, 0.8), ('reload', reload, 0.3), ('CPU 4x slower', slow, 2.5)):
             shown = statistics.median(r[0] for r in runs)
