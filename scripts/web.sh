@@ -4,6 +4,8 @@
 # `scripts/web.sh build DIR` writes the static site into DIR;
 # `scripts/web.sh build DIR --test` writes the test build (the game with the
 # hooks the browser test reads). Serving options: --host ADDR, --port N.
+# PATHPAIR_WEB_PROFILING=ON keeps the WebAssembly function names for profiles
+# (scripts/web/profile.py --cpu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -42,6 +44,10 @@ mkdir -p "$data/usr/share/fonts/truetype/comfortaa" "$data/usr/share/fonts/truet
 cp -r "$art" "$data/art"
 rm -f "$data/art/generated.stamp"
 rm -rf "$data/art/sheets"
+# The pictures recompressed without loss (the same pixels in fewer bytes: the
+# data file is mostly pictures, and PNG does not compress further on the
+# wire).
+find "$data/art/sprites" -name '*.png' -print0 | xargs -0 -P "$(nproc)" -n 4 optipng -quiet -o2 -strip all
 for wav in "$data"/art/sounds/*.wav; do
   name=$(basename "$wav" .wav)
   # Music gets Ogg Vorbis; the short effects stay WAV (they are small, and
@@ -69,7 +75,8 @@ data="$root/build/web-data"
 
 cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-  -DPATHPAIR_WEB_PREFIX="$prefix" -DPATHPAIR_WEB_DATA="$data" >/dev/null
+  -DPATHPAIR_WEB_PREFIX="$prefix" -DPATHPAIR_WEB_DATA="$data" \
+  -DPATHPAIR_WEB_PROFILING="${PATHPAIR_WEB_PROFILING:-OFF}" >/dev/null
 target=pathpair-web name=pathpair
 [ "$test" -eq 1 ] && target=pathpair-web-test name=pathpair-test
 cmake --build build/web --target "$target"
@@ -88,7 +95,13 @@ convert "$art/sprites/app_icon_512.png" -resize 192x192 -strip "$site/icon-192.p
 files=(./ index.html boot.js pathpair.js pathpair.wasm pathpair.data manifest.webmanifest icon-192.png icon-512.png)
 version=$(cd "$site" && cat "${files[@]:1}" | sha256sum | cut -c1-16)
 list=$(printf '"%s",' "${files[@]}")
-sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${list%,}]|" web/sw.js >"$site/sw.js"
+hashes=""
+for f in "${files[@]}"; do
+  file=$f
+  [ "$f" = ./ ] && file=index.html
+  hashes+="\"$f\":\"$(sha256sum "$site/$file" | cut -c1-64)\","
+done
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${list%,}]|" -e "s|@HASHES@|{${hashes%,}}|" web/sw.js >"$site/sw.js"
 # Precompressed copies the server hands to browsers that accept them.
 for f in "$site"/*.html "$site"/*.js "$site"/*.wasm "$site"/*.data "$site"/*.webmanifest; do
   brotli -f -q 11 -o "$f.br" "$f"

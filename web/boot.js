@@ -2,6 +2,11 @@
 // hide and show, the offline cache, and no page gestures over the game.
 'use strict';
 (function () {
+  // Start-up marks (performance.mark, seen in a profile and printed by
+  // scripts/web/profile.py): boot, game-script, runtime, mount,
+  // start, window, first-frame.
+  const mark = (name) => { try { performance.mark('pathpair:' + name); } catch (e) { /* no marks here */ } };
+  mark('boot');
   const canvas = document.getElementById('canvas');
   const note = document.getElementById('note');
   let persistent = false, syncing = false, again = false, noted = false;
@@ -28,8 +33,10 @@
 
   function mount(dir) {
     window.pathpairMountAt = performance.now();
+    mark('mount');
     const start = (ok) => {
       window.pathpairStartAt = performance.now();
+      mark('start');
       persistent = ok;
       if (!ok) say('This browser keeps no storage for this page: progress will not be kept.');
       Module._pathpair_start(ok ? 1 : 0);
@@ -48,8 +55,13 @@
     pathpairMount: mount,
     pathpairSync: sync,
     // When the first frame was presented, in ms after the navigation began.
-    pathpairFirstFrame: () => { window.pathpairFirstFrameAt = performance.now(); },
-    onRuntimeInitialized: () => { window.pathpairRuntimeAt = performance.now(); },
+    pathpairFirstFrame: () => {
+      window.pathpairFirstFrameAt = performance.now();
+      mark('first-frame');
+      if (Module.pathpairAfterFirstFrame) Module.pathpairAfterFirstFrame();
+    },
+    pathpairMark: mark,
+    onRuntimeInitialized: () => { window.pathpairRuntimeAt = performance.now(); mark('runtime'); },
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
   };
@@ -74,31 +86,22 @@
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   document.addEventListener('touchmove', (e) => { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
 
-  // The game's files are fetched once: on a first load the service worker
-  // fetches them into its cache and takes the page over before the game
-  // loads (from that cache); later loads find it in control already.
-  function loadGame() {
-    const script = document.createElement('script');
-    script.src = 'pathpair.js';
-    document.body.appendChild(script);
+  // The game loads at once. The offline cache is filled after its first
+  // frame: the service worker then takes its copies from the browser's own
+  // cache (each checked against this version's hash, not sent again), and
+  // its install does not stand in front of the first frame.
+  let registered = false;
+  function registerOfflineCache() {
+    if (registered || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    registered = true;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('pathpair: no offline cache', e));
   }
-  function whenControlled() {
-    return new Promise((resolve) => {
-      if (navigator.serviceWorker.controller) return resolve();
-      navigator.serviceWorker.addEventListener('controllerchange', () => resolve(), { once: true });
-    });
-  }
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    let loaded = false;
-    const once = () => { if (!loaded) { loaded = true; loadGame(); } };
-    navigator.serviceWorker.register('sw.js').then(whenControlled).then(once, (e) => {
-      console.warn('pathpair: no offline cache', e);
-      once();
-    });
-    // A worker that never takes over (a browser's own rule) delays nothing
-    // for long.
-    setTimeout(once, 15000);
-  } else {
-    loadGame();
-  }
+  window.Module.pathpairAfterFirstFrame = () => setTimeout(registerOfflineCache, 0);
+  // A game that never shows a frame (no WebGL) still gets its offline copy.
+  window.addEventListener('load', () => setTimeout(registerOfflineCache, 10000));
+
+  const script = document.createElement('script');
+  mark('game-script');
+  script.src = 'pathpair.js';
+  document.body.appendChild(script);
 })();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs (emscripten, chromium, fonttools,
-# vorbis-tools, brotli, the tools that fetch and build Debian sources), only
+# vorbis-tools, brotli, optipng, the tools that fetch and build Debian sources), only
 # when some are missing, and gives apt the source entries for the suites the
 # machine already uses, so that `apt-get source` works.
 set -euo pipefail
@@ -30,7 +30,7 @@ if [ ! -f "$src_list" ] && ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/s
 fi
 
 packages=(emscripten chromium fonts-noto-color-emoji fonts-comfortaa fonttools python3-brotli brotli
-          vorbis-tools dpkg-dev tcl xz-utils "$@")
+          vorbis-tools optipng dpkg-dev tcl xz-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

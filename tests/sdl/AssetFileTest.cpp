@@ -335,11 +335,11 @@ class LateAudio : public ::testing::Test {
   }
   fs::path MusicFile() const { return art.path() / "sounds" / "music.wav"; }
   // The window, the deferred audio and the music playing; call once the music file is in place.
-  void Start() {
+  void Start(double audioDelaySeconds = 0) {
     app = std::make_unique<sdl::App>(paths);
     std::string error;
     ASSERT_TRUE(app->OpenOffscreen(108, 192, error)) << error;
-    app->OpenAudioAfterFirstFrame();
+    app->OpenAudioAfterFirstFrame(audioDelaySeconds);
     SceneObject* o = scene.CreateObject("panel");
     o->size = {400, 400};
     o->AddComponent<Image>()->sprite = "panel";
@@ -389,6 +389,28 @@ TEST_F(LateAudio, AudioOpensAfterTheFirstFrameAndPlaysTheMusicAlreadyPlaying) {
   EXPECT_NE(sdl::LoadedMixer(), nullptr) << "the sound library did not load with the audio";
   EXPECT_TRUE(MixerLibraryMapped());
   EXPECT_EQ(musicLines(), 1u) << "the music playing before audio opened was not played";
+}
+
+// Audio asked for a while after the first frame (the browser's start) opens
+// only then, the loop waking for it, and still plays the music already playing.
+TEST_F(LateAudio, AudioAskedForLaterOpensOnlyAfterItsDelay) {
+  fs::create_symlink("/dev/zero", MusicFile());
+  LogCapture log;
+  constexpr double kDelay = 0.5;
+  ASSERT_NO_FATAL_FAILURE(Start(kDelay));
+  ASSERT_TRUE(app->Frame(0));
+  const double shown = sdl::App::Now();
+  const double due = app->Step(shown, false);
+  ASSERT_LT(sdl::App::Now() - shown, kDelay) << "the machine stalled: the delay cannot be told apart";
+  EXPECT_FALSE(app->AudioOpened()) << "audio opened before its delay";
+  EXPECT_GT(due, shown + kDelay / 2) << "the loop spins at the frame rate while waiting for the audio";
+  EXPECT_LE(due, shown + kDelay + 0.05) << "the loop sleeps past the audio's time";
+  SDL_Delay(static_cast<Uint32>(kDelay * 1000) + 20);
+  app->Step(sdl::App::Now(), false);
+  EXPECT_TRUE(app->AudioOpened());
+  size_t music = 0;
+  for (const auto& l : log.Lines()) music += l.text.rfind(MusicFile().string() + ":", 0) == 0;
+  EXPECT_EQ(music, 1u) << "the music playing before audio opened was not played";
 }
 
 // A window in the background before audio opened: the late device starts

@@ -4,7 +4,8 @@ and a tablet: home appears, the first tap starts the sound, the level list
 scrolls by a drag, a tap on Play
 starts level 1, touches on a joinable pair remove it, a reload brings back
 the level in progress (board, score, clock), an offline reload still starts
-the game; and with storage refused the game runs and says so. Screenshots of
+the game, and the offline copy did not fetch the game's files a second time;
+and with storage refused the game runs and says so. Screenshots of
 every step go to the artefact directory.
 
 usage: web_test.py SITE_DIR ARTEFACT_DIR"""
@@ -84,7 +85,8 @@ def no_errors(b, name):
     check(not bad, f'{name}: no errors in the console: {bad[:5]}')
 
 
-def play_device(url, shots, name, w, h, dpr):
+def play_device(url, shots, name, w, h, dpr, sent_log):
+    open(sent_log, 'w').close()
     b = Browser()
     g = Game(b, shots, name)
     try:
@@ -99,7 +101,9 @@ def play_device(url, shots, name, w, h, dpr):
         g.shot('home')
 
         # Browsers hold sound back until the first tap; that tap starts it.
+        # The sound opens a moment after the first frame, held back until then.
         sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        g.wait(lambda: g.js(sound) != 'none', 'the sound opens after the first frame', timeout=10)
         check(g.js(sound) == 'suspended', f'{name}: sound waits for a tap (got {g.js(sound)})')
 
         # The level list, and a drag scrolls it.
@@ -183,6 +187,12 @@ def play_device(url, shots, name, w, h, dpr):
 
         # Offline: the service worker's copy starts the game.
         g.wait(lambda: g.js('navigator.serviceWorker.controller !== null'), 'the service worker controls the page')
+        # Its copies came from the browser's cache: the server sent the big
+        # files once (a reload revalidates, which the log leaves out).
+        with open(sent_log) as f:
+            sent = [row.split('\t')[0] for row in f]
+        for big in ('/pathpair.wasm', '/pathpair.data'):
+            check(sent.count(big) == 1, f'{name}: {big} sent once, not {sent.count(big)} times')
         b.call('Network.enable')
         b.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
         b.call('Page.reload')
@@ -216,14 +226,15 @@ def main():
     site, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
     here = os.path.dirname(os.path.abspath(__file__))
-    server = subprocess.Popen([sys.executable, os.path.join(here, '..', '..', 'web', 'serve.py'), site, '--port', '0'],
-                              stdout=subprocess.PIPE, text=True)
+    sent_log = os.path.join(shots, 'sent.log')
+    server = subprocess.Popen([sys.executable, os.path.join(here, '..', '..', 'web', 'serve.py'), site, '--port', '0',
+                               '--byte-log', sent_log], stdout=subprocess.PIPE, text=True)
     try:
         line = server.stdout.readline()
         url = line.strip().split()[-1]
         for name, w, h, dpr in DEVICES:
             t = time.time()
-            play_device(url, shots, name, w, h, dpr)
+            play_device(url, shots, name, w, h, dpr, sent_log)
             print(f'{name}: done in {time.time() - t:.1f} s', flush=True)
         refused_storage(url, shots)
     finally:

@@ -167,7 +167,7 @@ GameApp::~GameApp() {
 
 bool GameApp::OpenWindow(const sdl::WindowOptions& options, std::string& error) {
   if (!app_.OpenWindow(options, error)) return false;
-  app_.OpenAudioAfterFirstFrame();
+  app_.OpenAudioAfterFirstFrame(options.audioAfterFirstFrameSeconds);
   return BuildScene(error);
 }
 

@@ -114,8 +114,14 @@ void Start() {
   sdl::WindowOptions window;
   window.width = EM_ASM_INT(return window.innerWidth;);
   window.height = EM_ASM_INT(return window.innerHeight;);
+  // The browser starts the sound only on a tap; opening it (the audio
+  // context, the sounds decoded) waits until the first frame is surely on
+  // the screen.
+  window.audioAfterFirstFrameSeconds = 1.0;
   std::string error;
-  if (!w.game->OpenWindow(window, error)) {
+  const bool opened = w.game->OpenWindow(window, error);
+  EM_ASM(Module.pathpairMark && Module.pathpairMark('window'););
+  if (!opened) {
     Log::Error("pathpair: " + error);
     return;
   }

@@ -121,6 +121,9 @@ bool App::OpenWindow(const WindowOptions& options, std::string& error) {
     w = std::max(1, static_cast<int>(w * k));
     h = std::max(1, static_cast<int>(h * k));
   }
+  // The drawing is flat: a GL window needs no depth buffer (in a browser it
+  // is a second full-size buffer to make and to clear each frame).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -173,7 +176,10 @@ void App::OpenAudio() {
   if (appPaused_) audio_->SetAppPaused(true);
 }
 
-void App::OpenAudioAfterFirstFrame() { openAudioAfterFirstFrame_ = !audio_; }
+void App::OpenAudioAfterFirstFrame(double delaySeconds) {
+  openAudioAfterFirstFrame_ = !audio_;
+  audioDelay_ = std::max(0.0, delaySeconds);
+}
 
 Viewport App::CurrentViewport() const {
   int w = 1080, h = 1920;
@@ -347,8 +353,8 @@ void App::FollowFullscreenToggle() {
 bool App::Frame(float dt) {
   if (!renderer_ || !scene_) return false;
   // Audio, with its libraries and its device, waits for the frame after the
-  // first one shown.
-  if (openAudioAfterFirstFrame_ && presented_ > 0) OpenAudio();
+  // first one shown (and the delay asked for).
+  if (openAudioAfterFirstFrame_ && presented_ > 0 && Seconds() >= firstPresentedAt_ + audioDelay_) OpenAudio();
   if (toggledAt_ > 0 && window_) FollowFullscreenToggle();
   // A sleep the loop chose counts in full; a stall does not jump the clocks.
   const float maxDelta = std::max(kMaxDelta, plannedSleep_ + kMaxDelta);
@@ -370,7 +376,7 @@ bool App::Frame(float dt) {
     SDL_RenderPresent(sdlRenderer_);
   }
   forceDraw_ = false;
-  ++presented_;
+  if (presented_++ == 0) firstPresentedAt_ = Seconds();
   return true;
 }
 
@@ -381,7 +387,8 @@ double App::SecondsToNextFrame(bool drawn, bool eventful) const {
   // Input or a tween: frames at the display's pace; the frame after input
   // also shows what reacted to it a frame late.
   if (!scene_->Tweens().empty() || (drawn && eventful) || forceDraw_) return kFrameSeconds;
-  if (openAudioAfterFirstFrame_ && presented_ > 0) return kFrameSeconds;
+  if (openAudioAfterFirstFrame_ && presented_ > 0)
+    return std::max(kFrameSeconds, firstPresentedAt_ + audioDelay_ - Seconds());
   const double due = scene_->SecondsToNextTick(CurrentViewport().scale);
   if (!(due < kLongestSleep)) return kLongestSleep;
   return std::max(due, kFrameSeconds);

@@ -27,6 +27,11 @@ struct WindowOptions {
   std::string title = "Pathpair";
   int width = 540, height = 960;  // shrunk to fit the display
   std::filesystem::path icon;     // a PNG; none when empty
+  // The sound opens this long after the first frame is presented (0: in the
+  // frame after it). A browser holds sound back until a tap anyway, and
+  // opening it while the first frame is still on its way to the screen
+  // delays that frame.
+  double audioAfterFirstFrameSeconds = 0;
 };
 
 // Picks the renderer: the software one when the machine has no GPU (or
@@ -47,9 +52,10 @@ class App {
   bool OpenOffscreen(int width, int height, std::string& error);
   // Starts the sound (silent without a device).
   void OpenAudio();
-  // OpenAudio in the frame after the first one presented: nothing the first
-  // frame does not need runs before it. Music already playing then starts.
-  void OpenAudioAfterFirstFrame();
+  // OpenAudio in the frame after the first one presented, or `delaySeconds`
+  // after that frame: nothing the first frame does not need runs before it.
+  // Music already playing then starts.
+  void OpenAudioAfterFirstFrame(double delaySeconds = 0);
   bool AudioOpened() const { return audio_ != nullptr; }
 
   void SetScene(Scene* scene) { scene_ = scene; }
@@ -128,6 +134,8 @@ class App {
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<SdlAudio> audio_;
   bool openAudioAfterFirstFrame_ = false;
+  double audioDelay_ = 0;           // after the first presented frame
+  double firstPresentedAt_ = 0;     // Seconds() of the first presented frame
   Scene* scene_ = nullptr;
   bool quit_ = false;
   bool quitHooksRan_ = false;
