@@ -413,6 +413,27 @@ TEST_F(LateAudio, AudioAskedForLaterOpensOnlyAfterItsDelay) {
   EXPECT_EQ(music, 1u) << "the music playing before audio opened was not played";
 }
 
+namespace {
+class Sleeper : public Component {
+ public:
+  PP_COMPONENT(Sleeper)
+  Routine Wait(float s) { co_await WaitSeconds(s); }
+};
+}  // namespace
+
+// While the sound waits, the scene's own next moment (a routine's wait) still
+// wakes the loop in time.
+TEST_F(LateAudio, TheSceneDueBeforeTheLateAudioStillWakesTheLoop) {
+  ASSERT_NO_FATAL_FAILURE(Start(30.0));
+  Sleeper* s = scene.CreateObject("sleeper")->AddComponent<Sleeper>();
+  s->StartRoutine(s->Wait(0.2f));
+  ASSERT_TRUE(app->Frame(0));
+  const double now = sdl::App::Now();
+  const double due = app->Step(now, false);
+  EXPECT_FALSE(app->AudioOpened());
+  EXPECT_LT(due, now + 1.0) << "the loop sleeps through the routine's wait until the sound is due";
+}
+
 // A window in the background before audio opened: the late device starts
 // silent, its music paused, and plays once the window is back.
 TEST_F(LateAudio, AudioOpenedLateWhileInTheBackgroundStartsPaused) {

@@ -387,11 +387,12 @@ double App::SecondsToNextFrame(bool drawn, bool eventful) const {
   // Input or a tween: frames at the display's pace; the frame after input
   // also shows what reacted to it a frame late.
   if (!scene_->Tweens().empty() || (drawn && eventful) || forceDraw_) return kFrameSeconds;
-  if (openAudioAfterFirstFrame_ && presented_ > 0)
-    return std::max(kFrameSeconds, firstPresentedAt_ + audioDelay_ - Seconds());
   const double due = scene_->SecondsToNextTick(CurrentViewport().scale);
-  if (!(due < kLongestSleep)) return kLongestSleep;
-  return std::max(due, kFrameSeconds);
+  double wait = due < kLongestSleep ? std::max(due, kFrameSeconds) : kLongestSleep;
+  // The late sound wakes the loop too, unless the scene is due sooner.
+  if (openAudioAfterFirstFrame_ && presented_ > 0)
+    wait = std::min(wait, std::max(kFrameSeconds, firstPresentedAt_ + audioDelay_ - Seconds()));
+  return wait;
 }
 
 double App::Step(double now, bool eventful) {
