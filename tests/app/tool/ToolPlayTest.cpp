@@ -305,7 +305,16 @@ TEST(ToolPlayTest, KilledRunsNeverDamageTheStoreNorLoseProgress) {
   // saves of boards in progress and finished records.
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> delayMs(1, 1500);
-  const int lastLevel = static_cast<int>(LoadLevelCatalog(DefaultLevelIndexPath()).size());
+  const auto catalogue = LoadLevelCatalog(DefaultLevelIndexPath());
+  const int lastLevel = static_cast<int>(catalogue.size());
+  // A loss clears the stored board and then the tool prints its line: a kill
+  // between the two leaves neither. It can only follow the last settled move
+  // where the level could be lost before the next one settles: its clock
+  // nearly out, or a bomb ticking.
+  const auto lossCouldFollow = [&](const Settled& m) {
+    const bool bombs = m.level >= 1 && m.level <= lastLevel && !catalogue[m.level - 1]->bombTimer.empty();
+    return bombs || m.clock <= 3;
+  };
   int current = 1, resumable = 0;
   for (int round = 0; round < 15; ++round) {
     const int status = RunToolQuietly(dir, std::to_string(round), delayMs(rng), outFile);
@@ -322,10 +331,12 @@ TEST(ToolPlayTest, KilledRunsNeverDamageTheStoreNorLoseProgress) {
     if (!seen) continue;
     const std::optional<SaveableMap> stored = StoredLevelInProgress(dir);
     if (!stored) {
-      // Only a win (clearing it) may have come after that move.
-      EXPECT_TRUE(now > seen->level || (now == lastLevel && seen->level == lastLevel))
+      // Only a win (clearing it), or a loss where one could come, may have
+      // come after that move.
+      EXPECT_TRUE(now > seen->level || (now == lastLevel && seen->level == lastLevel) ||
+                  (now == seen->level && lossCouldFollow(*seen)))
           << "kill " << round << ": the settled board of level " << seen->level
-          << " was not stored, and the level was not won";
+          << " was not stored, and the level was neither won nor could be lost";
       continue;
     }
     ++resumable;
