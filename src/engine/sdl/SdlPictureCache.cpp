@@ -176,13 +176,15 @@ void TextureCache::Prefetch(const std::vector<std::string>& ids) {
   using Work = decltype(work);
   std::vector<SDL_Thread*> helpers;
   helpers.reserve(n);
+  // A small stack: decoding needs little, and address space may be short.
+  constexpr size_t kStack = 256 * 1024;
   while (helpers.size() + 1 < n) {
-    SDL_Thread* t = SDL_CreateThread(
+    SDL_Thread* t = SDL_CreateThreadWithStackSize(
         [](void* w) {
           (*static_cast<Work*>(w))();
           return 0;
         },
-        "pictures", &work);
+        "pictures", kStack, &work);
     if (!t) break;  // short of threads or memory: fewer helpers, the same result
     helpers.push_back(t);
   }
