@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <utility>
 
 #include "engine/EmojiId.h"
@@ -171,17 +170,26 @@ void TextureCache::Prefetch(const std::vector<std::string>& ids) {
       }
     }
   };
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  // SDL's threads: a thread that cannot start is a null, not an exception.
+  const size_t cores = static_cast<size_t>(std::max(1, SDL_GetCPUCount()));
   const size_t n = std::min({files.size(), cores, size_t{8}});
-  std::vector<std::thread> helpers;
+  using Work = decltype(work);
+  std::vector<SDL_Thread*> helpers;
   helpers.reserve(n);
-  try {
-    while (helpers.size() + 1 < n) helpers.emplace_back(work);
-  } catch (...) {
-    // Short of threads or of memory for one: fewer helpers, the same result.
+  // A small stack: decoding needs little, and address space may be short.
+  constexpr size_t kStack = 256 * 1024;
+  while (helpers.size() + 1 < n) {
+    SDL_Thread* t = SDL_CreateThreadWithStackSize(
+        [](void* w) {
+          (*static_cast<Work*>(w))();
+          return 0;
+        },
+        "pictures", kStack, &work);
+    if (!t) break;  // short of threads or memory: fewer helpers, the same result
+    helpers.push_back(t);
   }
   work();
-  for (std::thread& t : helpers) t.join();
+  for (SDL_Thread* t : helpers) SDL_WaitThread(t, nullptr);
   // A file that did not load is loaded again when drawn, alone: its fault
   // may have been the others' (files open at once, memory), and a real
   // fault is then reported as ever.
