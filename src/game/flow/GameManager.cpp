@@ -46,8 +46,11 @@ void GameManager::AdvanceLevel() {
   if (isReplayLevel) return;
   LevelManager* levels = LevelManager::Instance();
   currentLevel = levels->GetCurrentLevel();
-  levels->ClearLevelData();
+  // The next level is stored before the finished board is dropped: a kill
+  // between the two leaves the player on the next level (a board left of an
+  // earlier level is not resumed), never back on the won one with no board.
   levels->SaveCurrentLevel(levels->GetNextLevel(currentLevel));
+  levels->ClearLevelData();
 }
 
 void GameManager::OnWin(ScreenParams _windata) {

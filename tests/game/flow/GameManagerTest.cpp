@@ -142,6 +142,44 @@ TEST_F(GameManagerTest, WinAdvancesTheCurrentLevelAndOpensTheWinScreenLater) {
   EXPECT_EQ(ui().listOpened.back().screen, ui().winPopup);
 }
 
+// Each write of a win, as a kill right after it would leave the store: never
+// on the won level with its board gone (the win and the level's progress lost).
+class WriteLog : public MemoryPrefs {
+ public:
+  struct State {
+    int current;
+    bool board;
+  };
+  std::vector<State> after;
+  void SetInt(const std::string& k, int v) override { MemoryPrefs::SetInt(k, v), Note(); }
+  void SetString(const std::string& k, const std::string& v) override { MemoryPrefs::SetString(k, v), Note(); }
+  void DeleteKey(const std::string& k) override { MemoryPrefs::DeleteKey(k), Note(); }
+
+ private:
+  void Note() {
+    after.push_back({GetInt(LevelManager::KEY_CURRENT_LEVEL, 1), HasKey(LevelManager::KEY_CURRENT_LEVEL_DATA)});
+  }
+};
+
+TEST_F(GameManagerTest, AKillAtAnyWriteOfAWinKeepsTheWinOrTheBoard) {
+  auto owned = std::make_unique<WriteLog>();
+  WriteLog* log = owned.get();
+  std::unique_ptr<PrefsStore> before = Prefs::Use(std::move(owned));
+  Build();
+  game().InitLevel(1, false);
+  PlayOneMatch();
+  ASSERT_TRUE(levels().LoadLevelData()) << "a settled move stores the board";
+  log->after.clear();
+  PlayOneMatch();  // the last pair
+  ASSERT_EQ(levels().GetCurrentLevel(), 2);
+  ASSERT_FALSE(log->after.empty());
+  for (size_t i = 0; i < log->after.size(); ++i)
+    EXPECT_TRUE(log->after[i].current == 2 || log->after[i].board)
+        << "killed after write " << i << ": back on level 1 with no board";
+  game_.reset();
+  Prefs::Use(std::move(before));
+}
+
 // The first win of level 1 of three: the win screen's Next starts level 2
 // (the new current level), not level 1 again.
 TEST_F(GameManagerTest, NextAfterTheFirstWinOfLevelOneStartsLevelTwo) {
