@@ -94,7 +94,6 @@ class GameApp {
   std::string UnplayableBecause();
 
   std::unique_ptr<PrefsStore> previousStore_;
-  bool ownsStore_ = false;
   sdl::App app_;
   std::unique_ptr<GameScene> game_;
   BoardCursor cursor_;
