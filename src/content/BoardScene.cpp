@@ -192,7 +192,7 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.gridParent = ui::Obj(scene, "GridArea", board, {}, {kGridAreaWidth, kGridAreaHeight});
   // The board takes the height between the header and the tile name; its
   // cells follow that room, also for a board in play when it changes.
-  ui::Pin(board, Anchor::Edge::Stretch);
+  ui::Pin(board, Anchor::Edge::Stretch)->chrome = true;
   BoardFit* fit = board->AddComponent<BoardFit>();
   fit->area = refs.gridParent;
   fit->well = well->sceneObject();
@@ -269,11 +269,13 @@ BoardSceneRefs BuildBoardScene(Scene& scene, SceneObject* parent) {
   refs.helpRow = ui::Obj(scene, "HelpRow", hud, {0, -790, 0}, {1080, 170});
   refs.helpButtons = BuildHelpButtons(scene, refs.helpRow);
   // The header band keeps to the top of the screen, the tile name and the
-  // help row to its bottom.
+  // help row to its bottom. On a short screen they shrink, and the board
+  // between them takes the room they leave.
   for (const char* name : {"Header", "LevelText", "Gravity", "PairsChip", "ScoreText", "BestText", "CoinTarget",
                            "StarBar", "ClockIcon", "LevelClock", "ShopButton", "PauseButton"})
-    ui::Pin(hud->Find(name), Anchor::Edge::Top);
-  for (const char* name : {"NameChip", "SelectedName", "HelpRow"}) ui::Pin(hud->Find(name), Anchor::Edge::Bottom);
+    ui::Pin(hud->Find(name), Anchor::Edge::Top)->chrome = true;
+  for (const char* name : {"NameChip", "SelectedName", "HelpRow"})
+    ui::Pin(hud->Find(name), Anchor::Edge::Bottom)->chrome = true;
 
   refs.fairyParent = ui::Obj(scene, "Fairies", root, {}, {1080, 1920});
   ui::Pin(refs.fairyParent, Anchor::Edge::Stretch, false);

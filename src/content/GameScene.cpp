@@ -75,7 +75,8 @@ FlowSceneRefs BuildFlowScene(Scene& scene, SceneObject* parent) {
   f.shopRows = BuildShopRows(scene, shop.coinsRows, shop.videoRows, shop.fairyRows, shop.rowTemplates);
   if (SceneObject* panel = shop.shop->sceneObject()->Find("Panel")) BuildCoinBalance(scene, panel, {-300, 690, 0});
   // The player's coins at the top of the hub.
-  ui::Pin(BuildCoinBalance(scene, f.ui->homeScreen->sceneObject(), {-330, 836, 0})->sceneObject(), Anchor::Edge::Top);
+  ui::Pin(BuildCoinBalance(scene, f.ui->homeScreen->sceneObject(), {-330, 836, 0})->sceneObject(), Anchor::Edge::Top)
+      ->chrome = true;
   return f;
 }
 

@@ -109,11 +109,12 @@ void BuildHome(Scene& s, SceneObject* canvas, UiManager* ui) {
   Label(s, "SpinCaption", o, "Lucky spin", {0, -615, 0}, {260, 60}, kUnder);
   Label(s, "ShopCaption", o, "Shop", {300, -615, 0}, {260, 60}, kUnder);
   // Between the coins at the top and the banner's strip at the bottom: a
-  // shorter screen shrinks the whole column, a taller one keeps it centred.
+  // shorter screen shrinks the whole column, as much as the game's header
+  // and help row (and the coins above it); a taller one keeps it centred.
   PinBand(o,
           {"Logo", "Tagline", "PlayButton", "LevelsButton", "SettingsButton", "SpinButton", "ShopButton",
            "SettingsCaption", "SpinCaption", "ShopCaption"},
-          kBannerTop, kTopBandBottom);
+          kBannerTop, kTopBandBottom, true);
   ui->homeScreen = home;
 }
 

@@ -72,12 +72,13 @@ Anchor* Pin(SceneObject* o, Anchor::Edge edge, bool safe) {
   return a;
 }
 
-void PinBand(SceneObject* parent, std::initializer_list<const char*> names, float bottom, float top) {
+void PinBand(SceneObject* parent, std::initializer_list<const char*> names, float bottom, float top, bool chrome) {
   for (const char* name : names) {
     SceneObject* o = parent->Find(name);
     if (!o) continue;
     Anchor* a = Pin(o, Anchor::Edge::Band);
     if (!a) continue;
+    a->chrome = chrome;
     a->bandBottom = bottom;
     a->bandTop = top;
   }

@@ -61,8 +61,10 @@ PopupFrame MakePopupFrame(Scene& s, SceneObject* screen, Vector2 panelSize, cons
 Anchor* Pin(SceneObject* o, Anchor::Edge edge, bool safe = true);
 
 // Pins each of the named children of `parent` into the band from `bottom` to
-// `top` (see Anchor::Edge::Band).
-void PinBand(SceneObject* parent, std::initializer_list<const char*> names, float bottom, float top);
+// `top` (see Anchor::Edge::Band); `chrome`: the band's edges follow chrome
+// that shrinks on a short screen (Anchor::chrome).
+void PinBand(SceneObject* parent, std::initializer_list<const char*> names, float bottom, float top,
+             bool chrome = false);
 
 // The screen object itself: the whole canvas, hidden until opened.
 SceneObject* ScreenObject(Scene& s, const char* name, SceneObject* canvas);

@@ -14,6 +14,18 @@ CanvasExtents gLast;
 
 Span OwnSpan(Vector2 size, float pivotY) { return {-pivotY * size.y, (1 - pivotY) * size.y, size.x}; }
 
+// Shrinks a chrome object by k about x = 0 and puts it `offset` (already at
+// that scale) from the edge at `edgeY`. At 1 it is left where its edge puts
+// it, at its authored x and scale.
+void ShrinkAbout(SceneObject* o, const Anchor* a, float k, float edgeY, float offset) {
+  o->localPosition.x = a->authoredX;
+  o->localScale = a->authoredScale;
+  if (k == 1) return;
+  o->localPosition.x = a->authoredX * k;
+  o->localPosition.y = edgeY + offset;
+  o->localScale = Vector3(a->authoredScale.x * k, a->authoredScale.y * k, a->authoredScale.z);
+}
+
 // Places `o` by its anchor; returns its authored size (its rectangle's
 // size for an object without one).
 Vector2 Place(SceneObject* o, Anchor* a, const Span& pa, const Span& pn, const Span& ps) {
@@ -27,6 +39,8 @@ Vector2 Place(SceneObject* o, Anchor* a, const Span& pa, const Span& pn, const S
     a->authoredScale = o->localScale;
   }
   const Span ref = a->safe ? ps : pn;
+  // 1 leaves every sum below as it was authored, to the bit.
+  const float c = a->chrome ? ChromeScale(gLast.height) : 1.0f;
   if (a->fitHeight > 0 && a->edge == Anchor::Edge::Stretch) {
     // What must fit, fits the safe area, also when the object reaches under a notch.
     const float need = a->fitHeight * std::fabs(a->authoredScale.y);
@@ -39,15 +53,17 @@ Vector2 Place(SceneObject* o, Anchor* a, const Span& pa, const Span& pn, const S
   switch (a->edge) {
     case Anchor::Edge::Top:
       o->localPosition.y = a->authoredY + (ref.top - pa.top);
+      if (a->chrome) ShrinkAbout(o, a, c, ref.top, -ChromeDistance(pa.top - a->authoredY, c));
       break;
     case Anchor::Edge::Bottom:
       o->localPosition.y = a->authoredY + (ref.bottom - pa.bottom);
+      if (a->chrome) ShrinkAbout(o, a, c, ref.bottom, ChromeDistance(a->authoredY - pa.bottom, c));
       break;
     case Anchor::Edge::Stretch: {
       // The authored distances of its edges from the parent's edges.
       const float authoredScaleY = a->authoredScale.y != 0 ? a->authoredScale.y : 1;
-      const float bottomGap = a->authoredY - py * a->authoredHeight * authoredScaleY - pa.bottom;
-      const float topGap = pa.top - (a->authoredY + (1 - py) * a->authoredHeight * authoredScaleY);
+      const float bottomGap = ChromeDistance(a->authoredY - py * a->authoredHeight * authoredScaleY - pa.bottom, c);
+      const float topGap = ChromeDistance(pa.top - (a->authoredY + (1 - py) * a->authoredHeight * authoredScaleY), c);
       const float bottom = ref.bottom + bottomGap, top = std::max(ref.top - topGap, bottom);
       o->size.y = (top - bottom) / sy;
       const float sx = o->localScale.x != 0 ? std::fabs(o->localScale.x) : 1;
@@ -56,7 +72,8 @@ Vector2 Place(SceneObject* o, Anchor* a, const Span& pa, const Span& pn, const S
       break;
     }
     case Anchor::Edge::Band: {
-      const float lo = ref.bottom + (a->bandBottom - pa.bottom), hi = ref.top - (pa.top - a->bandTop);
+      const float lo = ref.bottom + ChromeDistance(a->bandBottom - pa.bottom, c);
+      const float hi = ref.top - ChromeDistance(pa.top - a->bandTop, c);
       const float authored = a->bandTop - a->bandBottom;
       const float k = authored > 0 && hi - lo < authored ? std::max(hi - lo, 1.0f) / authored : 1.0f;
       const float mid = (a->bandTop + a->bandBottom) / 2, now = (hi + lo) / 2;
@@ -89,6 +106,15 @@ void LayoutObject(SceneObject* o, Span pa, Span pn, Span ps) {
 }
 
 const CanvasExtents& LastCanvasLayout() { return gLast; }
+
+float ChromeDistance(float distance, float k) {
+  return k == 1 ? distance : kChromeMargin + (distance - kChromeMargin) * k;
+}
+
+float ChromeScale(float canvasHeight) {
+  if (!(canvasHeight < Screen::kReferenceHeight)) return 1;  // taller, or not a number
+  return std::max(canvasHeight / Screen::kReferenceHeight, kMinChromeScale);
+}
 void ForgetCanvasLayout() { gLast = {}; }
 
 void LayoutCanvas(Scene& scene, float canvasHeight, float safeTop, float safeBottom) {

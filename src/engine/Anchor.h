@@ -38,6 +38,14 @@ class Anchor : public Component {
   float fitHeight = 0;
   // Band: its authored edges, in the parent's units.
   float bandBottom = 0, bandTop = 0;
+  // Part of the chrome (a heads-up band, a help row): on a canvas shorter
+  // than the authored one it shrinks by ChromeScale about the middle of a
+  // line kChromeMargin inside the edge it keeps to, its distance from that
+  // line included, so buttons and texts keep that margin from the edge. A
+  // Stretch object's distances from its parent's edges, and a Band's edges'
+  // distances, shrink alike, so it takes the room the chrome leaves. The
+  // full height and taller: as authored.
+  bool chrome = false;
 
   // As authored, taken by the first layout.
   bool captured = false;
@@ -61,6 +69,13 @@ struct CanvasExtents {
   float SafeBottomY() const { return -height / 2 + safeBottom; }
 };
 const CanvasExtents& LastCanvasLayout();
+// The chrome's scale on a canvas of this height: 1 at the authored height
+// and taller, down with the height to kMinChromeScale (a 4:3 screen).
+inline constexpr float kMinChromeScale = 0.75f;
+inline constexpr float kChromeMargin = 60;
+// An authored distance from an edge at the chrome's scale k.
+float ChromeDistance(float distance, float k);
+float ChromeScale(float canvasHeight);
 // Back to the authored canvas (the scene laid out last is gone).
 void ForgetCanvasLayout();
 

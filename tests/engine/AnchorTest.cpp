@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Anchor.h"
 #include "engine/Scene.h"
@@ -143,4 +144,66 @@ TEST(AnchorTest, AResizedListKeepsItsContentAtItsTop) {
   LayoutCanvas(f.scene, 2520, 0, 0);
   EXPECT_LT(f.scroll->offset(), shortMax);
   EXPECT_FLOAT_EQ(f.scroll->offset(), f.scroll->MaxOffset());
+}
+
+// Chrome (a header, a help row) shrinks with a canvas shorter than the
+// authored one, about a line 60 units inside the edge it keeps to, and what
+// stretches between them takes the room; at the authored height and taller
+// it is as authored, to the bit, also after a short canvas.
+TEST(AnchorTest, ChromeShrinksOnAShortCanvasAndTheMiddleTakesTheRoom) {
+  EXPECT_EQ(ChromeScale(1920), 1.0f);
+  EXPECT_EQ(ChromeScale(2520), 1.0f);
+  EXPECT_FLOAT_EQ(ChromeScale(1680), 0.875f);
+  EXPECT_FLOAT_EQ(ChromeScale(1440), 0.75f);
+  EXPECT_FLOAT_EQ(ChromeScale(900), kMinChromeScale);
+  EXPECT_EQ(ChromeScale(std::numeric_limits<float>::quiet_NaN()), 1.0f);
+
+  Fixture f;
+  for (SceneObject* o : {f.top, f.bottom, f.stretch, f.band}) o->GetComponent<Anchor>()->chrome = true;
+  struct Case {
+    float height, safeTop, safeBottom;
+  };
+  const Case cases[] = {{1920, 0, 0}, {2520, 0, 0}, {1680, 0, 0}, {1440, 0, 0}, {1440, 80, 40}, {1920, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + " with " + std::to_string(c.safeTop) + "/" + std::to_string(c.safeBottom));
+    LayoutCanvas(f.scene, c.height, c.safeTop, c.safeBottom);
+    const float k = ChromeScale(c.height);
+    const float safeTop = c.height / 2 - c.safeTop, safeBottom = -c.height / 2 + c.safeBottom;
+    // Scaled about the middle of a line 60 units inside its edge, its
+    // distance from that line included: the top one (110 from its edge) comes
+    // nearer, the bottom one (25 from its edge) goes a little further.
+    const auto d = [k](float authored) { return 60 + (authored - 60) * k; };
+    EXPECT_FLOAT_EQ(f.top->localScale.x, k);
+    EXPECT_FLOAT_EQ(f.top->localScale.y, k);
+    EXPECT_NEAR(Rect(f.top).y1, safeTop - d(110), 0.01f);
+    EXPECT_NEAR(Rect(f.top).y0, safeTop - d(210), 0.01f);
+    EXPECT_NEAR(Rect(f.top).Width(), 200 * k, 0.01f);
+    EXPECT_NEAR(f.top->localPosition.x, 100 * k, 0.01f);
+    EXPECT_NEAR(Rect(f.bottom).y0, safeBottom + d(25), 0.01f);
+    EXPECT_NEAR(Rect(f.bottom).Height(), 170 * k, 0.01f);
+    if (k < 1) {
+      EXPECT_LT(d(110), 110);
+      EXPECT_GT(d(25), 25);
+    }
+    // The middle keeps the shrunk distances and so gets what the chrome left.
+    EXPECT_NEAR(Rect(f.stretch).y1, safeTop - d(480), 0.01f);
+    EXPECT_NEAR(Rect(f.stretch).y0, safeBottom + d(400), 0.01f);
+    EXPECT_NEAR(Rect(f.stretch).Width(), 1000, 0.01f);
+    // A band between chrome: its edges' distances shrink alike.
+    const float lo = safeBottom + d(460), hi = safeTop - d(460);
+    const float bandScale = std::min(1.0f, (hi - lo) / 1000);
+    EXPECT_NEAR(f.band->localScale.x, bandScale, 1e-5f);
+    EXPECT_NEAR(f.band->localPosition.y, (lo + hi) / 2 + 200 * bandScale, 0.01f);
+  }
+  // The last case is the authored canvas again: every value as authored.
+  EXPECT_EQ(f.top->localPosition.x, 100);
+  EXPECT_EQ(f.top->localPosition.y, 800);
+  EXPECT_EQ(f.top->localScale.x, 1);
+  EXPECT_EQ(f.bottom->localPosition.y, -850);
+  EXPECT_EQ(f.bottom->localScale.y, 1);
+  EXPECT_EQ(f.stretch->size.y, 1040);
+  EXPECT_EQ(f.stretch->localPosition.y, -40);
+  EXPECT_EQ(f.band->localScale.x, 1);
+  EXPECT_EQ(f.band->localPosition.y, 200);
+  ForgetCanvasLayout();
 }

@@ -1,8 +1,9 @@
 // The game on screens of every shape: the header keeps to the top of the
-// safe area and the help row to its bottom, the backgrounds cover the whole
-// canvas, the board fills the room between them (larger on a tall phone), a
-// tap reaches the tile drawn under it; and a resize in the middle of a level
-// lays the game out again without touching the board.
+// safe area and the help row to its bottom (both smaller on a short screen),
+// the backgrounds cover the whole canvas, the board fills the room between
+// them (larger on a tall phone), a tap reaches the tile drawn under it; and a
+// resize in the middle of a level lays the game out again without touching
+// the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "app/game/GameApp.h"
 #include "app/screens/ScreenStates.h"
 #include "content/LayoutCheck.h"
+#include "engine/Anchor.h"
 #include "engine/Prefs.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
@@ -25,6 +27,7 @@
 
 namespace {
 constexpr int kLargeLevel = 45;  // the catalogue's largest board: its cells are bound by the height at 9:16
+constexpr int kTallLevel = 180;  // a late level: a tall board, bound by the height on every shape
 
 // The device's insets for one game, put back after.
 struct SafeInsetsFor {
@@ -73,7 +76,7 @@ TEST(ScreenShapeTest, TheBandsKeepToTheSafeEdgesAndTapsReachTheTileUnderThem) {
       {"20:9 notch", 216, 480, {26, 12, 0, 0}},                     {"4:3 notch", 288, 384, {20, 10, 0, 0}},
       {"21:9 notch in the band", 108, 300, {30, 0, 0, 0}},
   };
-  float cellAt916 = 0;
+  float cellAt916 = 0, tallAt916 = 0;
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.name);
     SafeInsetsFor insets(s.insets);
@@ -82,19 +85,40 @@ TEST(ScreenShapeTest, TheBandsKeepToTheSafeEdgesAndTapsReachTheTileUnderThem) {
     StartLevel(*app, kLargeLevel);
     const sdl::Viewport vp = app->Backend().CurrentViewport();
     const float safeTop = vp.canvasHeight / 2 - vp.safeTop, safeBottom = -vp.canvasHeight / 2 + vp.safeBottom;
+    // The header and help row shrink on a canvas shorter than 9:16 (4:3 and
+    // landscape down to three quarters), never on a taller one.
+    const float chrome = ChromeScale(vp.canvasHeight);
+    if (vp.canvasHeight >= 1920) {
+      EXPECT_EQ(chrome, 1.0f);
+    } else {
+      EXPECT_LT(chrome, 1.0f);
+      EXPECT_GE(chrome, 0.75f);
+    }
     if (s.insets.top > 0) {
       EXPECT_GT(vp.safeTop + vp.safeBottom, 0) << "the notch reaches into the canvas";
     }
     Scene& scene = *app->Game().scene;
 
-    // The header as far below the safe top as at 9:16 (30 units), the help
-    // row as far above the safe bottom (85 units), whatever the height.
+    // The header below the safe top as at 9:16 (30 units), the help row
+    // above the safe bottom (85 units), whatever the height. A short screen
+    // shrinks them to the chrome's scale about a line 60 units inside those
+    // edges, the margin buttons and texts keep.
+    const auto fromEdge = [chrome](float authored) { return 60 + (authored - 60) * chrome; };
     const WorldRect header = RectOf(scene.Find("Canvas/BoardScene/GamePlayUI/Header"));
     const WorldRect help = RectOf(scene.Find("Canvas/BoardScene/GamePlayUI/HelpRow"));
-    EXPECT_NEAR(header.y1, safeTop - 30, 0.5f);
-    EXPECT_NEAR(help.y0, safeBottom + 85, 0.5f);
-    const WorldRect pause = RectOf(scene.Find("Canvas/BoardScene/GamePlayUI/PauseButton"));
-    EXPECT_LE(pause.y1, safeTop);
+    EXPECT_NEAR(header.y1, safeTop - fromEdge(30), 0.5f);
+    EXPECT_NEAR(header.y1 - header.y0, 350 * chrome, 0.5f);
+    EXPECT_NEAR(help.y0, safeBottom + fromEdge(85), 0.5f);
+    EXPECT_NEAR(help.y1 - help.y0, 170 * chrome, 0.5f);
+    // The header's buttons stay a size a finger hits: at least 88 units (of
+    // the 1080 across) on the shortest canvas, 120 at 9:16.
+    for (const char* button : {"PauseButton", "ShopButton"}) {
+      const WorldRect r = RectOf(scene.Find(std::string("Canvas/BoardScene/GamePlayUI/") + button));
+      EXPECT_GE(std::min(r.x1 - r.x0, r.y1 - r.y0), 88) << button;
+      EXPECT_LE(r.y1, safeTop) << button;
+      EXPECT_GE(r.x0, -540) << button;
+      EXPECT_LE(r.x1, 540) << button;
+    }
     // The backgrounds reach the canvas's edges, under a notch too.
     for (const char* bg : {"Canvas/Background", "Canvas/BoardScene"}) {
       const WorldRect r = RectOf(scene.Find(bg));
@@ -130,8 +154,40 @@ TEST(ScreenShapeTest, TheBandsKeepToTheSafeEdgesAndTapsReachTheTileUnderThem) {
     if (vp.canvasHeight > 1920 + 1 && vp.safeTop + vp.safeBottom < 1) {
       EXPECT_GT(cell, cellAt916 * 1.02f);
     }
+    // The room the smaller header and help row leave goes to the board: on
+    // a short screen without a notch its cells keep 72 % of their 9:16 size
+    // (before, 4:3 and landscape kept 54 %).
+    const bool bare = s.insets == Screen::Insets{};
     if (vp.canvasHeight < 1920 - 1) {
       EXPECT_LT(cell, cellAt916);
+      if (bare) {
+        EXPECT_GE(cell, cellAt916 * 0.7f);
+      }
+    }
+
+    // A late board, bound by the height too, in a game of its own: the same
+    // share, and a tap still reaches the tile under it.
+    app = OpenAt(s.w, s.h);
+    ASSERT_NE(app, nullptr);
+    StartLevel(*app, kTallLevel);
+    const float tall = CellSide(*app);
+    if (std::string(s.name) == "9:16") tallAt916 = tall;
+    ASSERT_GT(tallAt916, 0);
+    if (vp.canvasHeight < 1920 - 1 && bare) {
+      EXPECT_GE(tall, tallAt916 * 0.7f);
+    }
+    Scene& tallScene = *app->Game().scene;
+    const WorldRect nameNow = RectOf(tallScene.Find("Canvas/BoardScene/GamePlayUI/NameChip"));
+    const WorldRect headerNow = RectOf(tallScene.Find("Canvas/BoardScene/GamePlayUI/Header"));
+    const std::vector<Node*> tallTiles = Tiles(*app);
+    ASSERT_GT(tallTiles.size(), 20u);
+    for (size_t i = 0; i < tallTiles.size(); i += 11) {
+      const WorldRect cellRect = RectOf(tallTiles[i]->sceneObject());
+      EXPECT_GE(cellRect.y0, nameNow.y1 - 0.5f);
+      EXPECT_LE(cellRect.y1, headerNow.y0 + 0.5f);
+      const SDL_FPoint px = vp.ToPixels(tallTiles[i]->sceneObject()->position());
+      EXPECT_EQ(app->Backend().ButtonAt(px.x, px.y), tallTiles[i]->sceneObject()->GetComponent<Button>())
+          << tallTiles[i]->sceneObject()->name;
     }
   }
 }
@@ -180,7 +236,7 @@ TEST(ScreenShapeTest, AResizeMidLevelKeepsTheBoardAndItsTaps) {
     EXPECT_EQ(grid->score, score);
     // The header at the new top, the cells sized for the new room.
     const WorldRect header = RectOf(app.Game().scene->Find("Canvas/BoardScene/GamePlayUI/Header"));
-    EXPECT_NEAR(header.y1, vp.canvasHeight / 2 - 30, 0.5f);
+    EXPECT_NEAR(header.y1, vp.canvasHeight / 2 - ChromeDistance(30, ChromeScale(vp.canvasHeight)), 0.5f);
     const float cell = CellSide(app);
     if (vp.canvasHeight > 1921) {
       EXPECT_GT(cell, cellBefore * 1.02f);

@@ -16,7 +16,7 @@ void LowTimeWarning::onFrame(float /*dt*/) {
   const bool low = IsLow();
   if (face) face->sprite = low ? lowSprite : normalSprite;
   if (!pulseTarget) return;
-  if (baseScale_ <= 0) baseScale_ = pulseTarget->localScale.x;
+  if (baseScale_ <= 0 || pulseTarget->localScale.x != lastSet_) baseScale_ = pulseTarget->localScale.x;
   float k = 1;
   // The pulse follows the clock, so it stops with the clock: a paused
   // level shows the alarm colour but nothing moves.
@@ -27,6 +27,7 @@ void LowTimeWarning::onFrame(float /*dt*/) {
   }
   const float s = baseScale_ * k;
   pulseTarget->localScale = Vector3(s, s, 1);
+  lastSet_ = s;
 }
 
 double LowTimeWarning::SecondsToNextFrame(float) const {

@@ -32,4 +32,5 @@ class LowTimeWarning : public Component {
 
  private:
   float baseScale_ = 0;
+  float lastSet_ = 0;  // the scale this set last; another one is a new rest scale (a new layout)
 };

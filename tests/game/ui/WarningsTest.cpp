@@ -5,6 +5,7 @@
 
 #include "ScreensFixture.h"
 #include "content/BoardScene.h"
+#include "engine/Anchor.h"
 #include "game/board/BombHammer.h"
 #include "game/ui/LowTimeWarning.h"
 #include "game/ui/WinScreen.h"
@@ -101,6 +102,40 @@ TEST_F(WarningsTest, ClocksWarnInTheirLastSecondsAndPulseOnlyWhileRunning) {
         EXPECT_FLOAT_EQ(largest, smallest) << "still";
     }
   }
+}
+
+// The screen turns short while the clock pulses (a phone turned, a window
+// resized): the clock's icon, which the layout shrinks with the header,
+// pulses about its new size and rests there, and back at full height at 1.
+TEST_F(WarningsTest, TheClockPulseRestsAtTheScaleTheLayoutGivesIt) {
+  StartPlaying();
+  LowTimeWarning* w = clock().sceneObject()->GetComponent<LowTimeWarning>();
+  ASSERT_NE(w, nullptr);
+  Scene& scene = *game_->scene;
+  LayoutCanvas(scene, 1920, 0, 0);  // as the game does once its scene is built
+  const float rest = w->pulseTarget->localScale.x;
+  clock().SetCooldownTime(5.5f, 60, nullptr);
+  clock().cooldown = true;
+  Tick(0.3f);
+  for (const float height : {1440.0f, 1920.0f}) {
+    SCOPED_TRACE(height);
+    LayoutCanvas(scene, height, 0, 0);
+    clock().SetCooldownTime(5.5f, 60, nullptr);
+    clock().cooldown = true;
+    float largest = 0;
+    for (int f = 0; f < 30; ++f) {
+      Tick(1.0f / 60);
+      largest = std::max(largest, w->pulseTarget->localScale.x);
+    }
+    const float now = rest * ChromeScale(height);
+    EXPECT_GT(largest, now * 1.05f) << "pulses";
+    EXPECT_LT(largest, now * (1 + w->pulseScale) + 1e-4f) << "about the layout's size";
+    // Time added: the icon settles at the size the layout gave it.
+    clock().SetCooldownTime(30, 60, nullptr);
+    Tick(0.1f);
+    EXPECT_FLOAT_EQ(w->pulseTarget->localScale.x, now);
+  }
+  ForgetCanvasLayout();
 }
 
 // The rectangle of an object in its cell's units.
