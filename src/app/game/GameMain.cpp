@@ -11,6 +11,9 @@
 #include <vector>
 
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/game/GameApp.h"
 #include "app/game/OneLineOnFault.h"
@@ -163,6 +166,13 @@ int RunGame(int argc, char** argv);
 
 // A fault that escapes the game is one line and exit status 1.
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Threads share one malloc arena. A thread's own arena reserves 64 MB of
+  // address space, and where that cannot be had (a low memory limit) glibc
+  // can crash inside malloc instead of failing it; the few threads the game
+  // runs (picture decoding, the ad networks) gain nothing from arenas.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   InstallOneLineTerminate();
   return RunWithOneLineOnFault("pathpair", [&] { return RunGame(argc, argv); });
 }
