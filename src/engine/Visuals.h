@@ -87,6 +87,8 @@ class ScrollView : public Component {
   static constexpr float kMaxGlideSpeed = 12000;
 
   void onStart() override { ScrollTo(offset_); }
+  // A list hidden while it glided shows again at rest.
+  void onShown() override { StopGlide(); }
   void onFrame(float dt) override;
   double SecondsToNextFrame(float pixelsPerUnit) const override;
   void VisitRefs(RefVisitor& v) override { v("content", content); }

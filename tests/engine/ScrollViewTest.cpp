@@ -178,3 +178,18 @@ TEST_F(ScrollViewTest, AClockThatStepsBackOrAnAbsurdSpeedGivesABoundedGlide) {
   EXPECT_GE(list->offset(), 0);
   EXPECT_LE(list->offset(), list->MaxOffset());
 }
+
+TEST_F(ScrollViewTest, AListHiddenWhileItGlidesShowsAgainAtRest) {
+  list->ScrollTo(1000);
+  Drag(4000, 0.1);
+  scene.Tick(1 / 60.0f);
+  ASSERT_TRUE(list->Gliding());
+  list->sceneObject()->SetActive(false);
+  scene.Tick(1 / 60.0f);
+  const float hidden = list->offset();
+  list->sceneObject()->SetActive(true);
+  for (int i = 0; i < 10; ++i) scene.Tick(1 / 60.0f);
+  EXPECT_FALSE(list->Gliding());
+  EXPECT_EQ(list->offset(), hidden);
+  EXPECT_TRUE(SceneAsleep());
+}
