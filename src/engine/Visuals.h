@@ -47,6 +47,11 @@ class RectMask : public Component {
 
 // A vertical list that scrolls: `content` moves inside this object's
 // rectangle, which clips it. offset 0 shows the top of the content.
+//
+// A finger drags it (BeginDrag, DragBy, EndDrag); let go while moving, the
+// list glides on with the speed of the drag's last moment and slows down
+// exponentially in time, so the distance does not depend on the frame rate.
+// It stops at either end, at a new touch, and at any scroll from elsewhere.
 class ScrollView : public Component {
  public:
   PP_COMPONENT(ScrollView)
@@ -55,17 +60,52 @@ class ScrollView : public Component {
   float offset() const { return offset_; }
   float MaxOffset() const;
   // Moves the content by dy canvas units (positive shows what lies below),
-  // clamped to the content.
+  // clamped to the content. Both stop a glide.
   void ScrollBy(float dy);
   void ScrollTo(float offset);
   // The view's top edge moved by dy (its rectangle was resized): the content
   // follows it, keeping the offset while the content still reaches.
   void MoveTop(float dy);
+
+  // A touch at `seconds` (any steady clock): the glide stops at once.
+  // Returns whether it was gliding, so that the touch that stops a glide
+  // presses nothing.
+  bool BeginDrag(double seconds);
+  void DragBy(float dy, double seconds);
+  // The finger let go: glides at the drag's speed over its last
+  // kVelocityWindow seconds, unless that is slower than kMinGlideSpeed.
+  void EndDrag(double seconds);
+  void StopGlide() { velocity_ = 0; }
+  bool Gliding() const { return velocity_ != 0; }
+  float velocity() const { return velocity_; }  // canvas units a second, + shows what lies below
+
+  // The speed keeps kDecayPerFrame of itself each 1/60 s.
+  static constexpr float kDecayPerFrame = 0.95f;
+  static constexpr double kVelocityWindow = 0.1;
+  static constexpr float kMinGlideSpeed = 250;  // slower releases do not glide
+  static constexpr float kStopSpeed = 12;       // a glide this slow has come to rest
+  static constexpr float kMaxGlideSpeed = 12000;
+
   void onStart() override { ScrollTo(offset_); }
+  // A list hidden while it glided shows again at rest.
+  void onShown() override { StopGlide(); }
+  void onFrame(float dt) override;
+  double SecondsToNextFrame(float pixelsPerUnit) const override;
   void VisitRefs(RefVisitor& v) override { v("content", content); }
 
  private:
+  void Place(float offset);
+  struct Sample {
+    double seconds = 0;
+    float offset = 0;
+  };
+  static constexpr int kSamples = 16;
+  Sample samples_[kSamples];
+  int sampleCount_ = 0;  // the newest is samples_[(sampleNext_ + kSamples - 1) % kSamples]
+  int sampleNext_ = 0;
+  void AddSample(double seconds);
   float offset_ = 0;
+  float velocity_ = 0;
   float contentTop_ = 0;
   bool placed_ = false;
 };

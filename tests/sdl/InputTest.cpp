@@ -252,6 +252,45 @@ TEST_F(InputTest, DragsAndTheWheelScrollTheListUnderThePointerWithoutTapping) {
   EXPECT_LT(list->offset(), before + 250);
 }
 
+// Real pointer events, spaced in time as a hand spaces them: a quick flick
+// glides on after the release; the touch that stops the glide presses
+// nothing, and the next tap is a tap again.
+TEST_F(InputTest, AFlingGlidesOnAndTheTouchThatStopsItPressesNothing) {
+  SceneObject* view = scene.CreateObject("List");
+  view->size = {800, 1000};
+  ScrollView* list = view->AddComponent<ScrollView>();
+  SceneObject* content = scene.CreateObject("Content", view);
+  content->size = {800, 20000};
+  list->content = content;
+  list->contentHeight = 20000;
+  int taps = 0;
+  AddButton("Rows", {0, 0, 0}, {800, 40000}, &taps, content);  // under the pointer however far it goes
+  scene.Tick(0);
+
+  // Upwards (what lies below comes into view).
+  Mouse(SDL_MOUSEBUTTONDOWN, 0, -300);
+  for (int i = 1; i <= 6; ++i) {
+    SDL_Delay(10);
+    Mouse(SDL_MOUSEMOTION, 0, -300 + 60.0f * static_cast<float>(i));
+  }
+  Mouse(SDL_MOUSEBUTTONUP, 0, 60);
+  const float released = list->offset();
+  EXPECT_NEAR(released, 360, 20) << "the drag itself";
+  ASSERT_TRUE(list->Gliding()) << "about 6000 units a second at the release";
+  for (int i = 0; i < 20; ++i) app->Frame(1 / 60.0f);
+  EXPECT_GT(list->offset(), released + 300) << "it glides on after the release";
+  ASSERT_TRUE(list->Gliding());
+
+  Tap(0, 0);
+  EXPECT_EQ(taps, 0) << "the touch only stopped the glide";
+  EXPECT_FALSE(list->Gliding());
+  const float stopped = list->offset();
+  for (int i = 0; i < 5; ++i) app->Frame(1 / 60.0f);
+  EXPECT_EQ(list->offset(), stopped);
+  Tap(0, 0);
+  EXPECT_EQ(taps, 1) << "on a list at rest a tap is a tap";
+}
+
 TEST_F(InputTest, WindowEventsRunTheApplicationHooks) {
   HookRecorder* hooks = scene.CreateObject("Hooks")->AddComponent<HookRecorder>();
   scene.Tick(0);

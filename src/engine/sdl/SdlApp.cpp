@@ -37,6 +37,10 @@ bool HasGpu() {
   return false;
 }
 
+// When the event happened (not when it is handled: a frame handles a batch),
+// for the speed of a drag.
+double EventSeconds(const SDL_Event& e) { return e.common.timestamp / 1000.0; }
+
 double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
 // Work posted from another thread (an ad SDK's report) wakes the sleeping loop.
@@ -213,17 +217,19 @@ ScrollView* App::ScrollViewAt(const SDL_FPoint& px) const {
   return scene_ ? TopScrollViewAt(*scene_, CurrentViewport().ToCanvas(px.x, px.y)) : nullptr;
 }
 
-void App::OnPointerDown(float x, float y) {
+void App::OnPointerDown(float x, float y, double seconds) {
   pointerDown_ = true;
   dragging_ = false;
   downAt_ = lastAt_ = {x, y};
   pressed_ = ButtonAt(x, y);
-  pressedAlive_ = pressed_ ? pressed_->LifeToken() : std::weak_ptr<void>();
   dragView_ = ScrollViewAt(ToDrawable(x, y));
   dragViewAlive_ = dragView_ ? dragView_->LifeToken() : std::weak_ptr<void>();
+  // A touch on a gliding list only stops it: it presses nothing.
+  if (dragView_ && dragView_->BeginDrag(seconds)) pressed_ = nullptr;
+  pressedAlive_ = pressed_ ? pressed_->LifeToken() : std::weak_ptr<void>();
 }
 
-void App::OnPointerMove(float x, float y) {
+void App::OnPointerMove(float x, float y, double seconds) {
   if (!pointerDown_) return;
   const float scale = CurrentViewport().scale;
   const SDL_FPoint a = ToDrawable(downAt_.x, downAt_.y), b = ToDrawable(x, y);
@@ -234,16 +240,18 @@ void App::OnPointerMove(float x, float y) {
   if (dragging_ && dragView_ && !dragViewAlive_.expired()) {
     const SDL_FPoint last = ToDrawable(lastAt_.x, lastAt_.y);
     // Moving the pointer up shows what lies below.
-    dragView_->ScrollBy((last.y - b.y) / scale);
+    dragView_->DragBy((last.y - b.y) / scale, seconds);
   }
   lastAt_ = {x, y};
 }
 
-void App::OnPointerUp(float x, float y) {
+void App::OnPointerUp(float x, float y, double seconds) {
   if (!pointerDown_) return;
   pointerDown_ = false;
   Button* pressed = pressedAlive_.expired() ? nullptr : pressed_;
   pressed_ = nullptr;
+  // Let go while moving, the list glides on.
+  if (dragging_ && dragView_ && !dragViewAlive_.expired()) dragView_->EndDrag(seconds);
   dragView_ = nullptr;
   if (dragging_ || !pressed) return;
   // A tap counts when it is released over the button it pressed.
@@ -290,13 +298,13 @@ void App::HandleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) OnPointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) OnPointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y), EventSeconds(e));
       break;
     case SDL_MOUSEMOTION:
-      OnPointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      OnPointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), EventSeconds(e));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) OnPointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) OnPointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y), EventSeconds(e));
       break;
     case SDL_MOUSEWHEEL: {
       // The wheel scrolls the list under the pointer.

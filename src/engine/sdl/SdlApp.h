@@ -115,9 +115,9 @@ class App {
  private:
   SDL_FPoint ToDrawable(float windowX, float windowY) const;
   ScrollView* ScrollViewAt(const SDL_FPoint& px) const;
-  void OnPointerDown(float x, float y);
-  void OnPointerMove(float x, float y);
-  void OnPointerUp(float x, float y);
+  void OnPointerDown(float x, float y, double seconds);
+  void OnPointerMove(float x, float y, double seconds);
+  void OnPointerUp(float x, float y, double seconds);
   // After F11: once the window system has had its moment, the window's real
   // size wins over the one SDL asked for.
   void FollowFullscreenToggle();

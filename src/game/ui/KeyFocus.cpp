@@ -142,6 +142,8 @@ Button* KeyFocus::Focused() {
 void KeyFocus::ScrollIntoView(Button* b) {
   ScrollView* list = EnclosingList(b->sceneObject());
   if (!list) return;
+  // The focus moving says where the player looks: a glide would carry it away.
+  list->StopGlide();
   const SceneObject& view = *list->sceneObject();
   const Span button = VerticalSpan(*b->sceneObject(), view);
   const float viewBottom = -view.pivot.y * view.size.y, viewTop = viewBottom + view.size.y;

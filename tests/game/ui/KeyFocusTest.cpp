@@ -251,3 +251,22 @@ TEST_F(KeyFocusTest, FocusOnALevelBelowTheListsEdgeScrollsItIntoView) {
   EXPECT_TRUE(shownWhole());
   EXPECT_EQ(list->offset(), 0.0f) << "back at the top";
 }
+
+TEST_F(KeyFocusTest, MovingTheFocusStopsAGlidingLevelList) {
+  Rebuild(Levels(60));
+  Tap("HomeScreen/LevelsButton");
+  Tick(0.1f);
+  ScrollView* list = Canvas()->Find("SelectLevelScreen/LevelList")->GetComponent<ScrollView>();
+  ASSERT_GT(list->MaxOffset(), 500.0f);
+  // A flick upwards, faster than any glide's threshold.
+  list->BeginDrag(1.0);
+  for (int i = 1; i <= 10; ++i) list->DragBy(20, 1.0 + i / 120.0);
+  list->EndDrag(1.0 + 10 / 120.0);
+  Tick(1 / 60.0f);
+  ASSERT_TRUE(list->Gliding());
+  Keys({FocusKey::Down});
+  EXPECT_FALSE(list->Gliding());
+  const float stopped = list->offset();
+  for (int i = 0; i < 10; ++i) Tick(1 / 60.0f);
+  EXPECT_EQ(list->offset(), stopped) << "the list stays where the focus put it";
+}
