@@ -14,6 +14,12 @@ TEST_F(GameIdleTest, TheSettledGameWakesOnlyForItsClock) {
   Tick(3.0f);
   EXPECT_GT(Due(), 30.0) << "the home screen wakes for nothing";
 
+  ui().OpenScreen(ui().selectLevelScreen, std::nullopt, true);
+  Tick(3.0f);
+  EXPECT_GT(Due(), 30.0) << "the level list at rest wakes for nothing";
+  ui().CloseScreen(ui().selectLevelScreen);
+  Tick(3.0f);
+
   game().InitLevel(1, false);
   Tick(3.0f);
   PlayOneMatch();

@@ -1,6 +1,7 @@
 #include "game/ui/HomeScreen.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -135,6 +136,11 @@ void SelectLevelScreen::InitLevel() {
 }
 
 void SelectLevelScreen::onFrame(float /*dt*/) { CullToView(false); }
+
+double SelectLevelScreen::SecondsToNextFrame(float) const {
+  if (scroll && isInit && scroll->offset() != culledAt_) return 0;
+  return std::numeric_limits<double>::infinity();
+}
 
 void SelectLevelScreen::CullToView(bool force) {
   if (!scroll || !isInit) return;

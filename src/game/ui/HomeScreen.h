@@ -108,6 +108,8 @@ class SelectLevelScreen : public ScreenBase {
   void onStart() override { InitLevel(); }
   // Draws only the buttons and chapters near the view.
   void onFrame(float dt) override;
+  // Due only when the list has moved since it was last culled.
+  double SecondsToNextFrame(float pixelsPerUnit) const override;
   void VisitRefs(RefVisitor& v) override;
 
  private:
