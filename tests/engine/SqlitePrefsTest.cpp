@@ -51,6 +51,21 @@ unsigned Mode(const fs::path& p) {
   return st.st_mode & 0777;
 }
 
+// The first column of the first row `sql` gives on the database file at
+// `uri` (read only), or -1 when there is none.
+int RawInt(const std::string& uri, const char* sql) {
+  sqlite3* raw = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(raw);
+  return value;
+}
+
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -202,14 +217,7 @@ TEST_F(SqlitePrefsTest, FlushWritesIntoTheDatabaseFile) {
   store->SetInt("sountsetting", 0);
   store->Flush();
   const std::string uri = "file:" + (dir / kPrefsFileName).string() + "?immutable=1";
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT value FROM prefs WHERE key='sountsetting'", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(st, 0), 0);
-  sqlite3_finalize(st);
-  sqlite3_close(raw);
+  EXPECT_EQ(RawInt(uri, "SELECT value FROM prefs WHERE key='sountsetting'"), 0);
 }
 
 TEST_F(SqlitePrefsTest, NewDirectoryAndFilesAreOwnerOnly) {
@@ -737,14 +745,7 @@ TEST_F(SqlitePrefsTest, AValueRewrittenAtItsSizeWritesOnlyThePagesThatChanged) {
   const uintmax_t resized = logGrowth(record + "z");
   EXPECT_GE(resized, 12 * kFrame) << "the comparison above would not show a full rewrite";
   EXPECT_EQ(store->GetString("record", ""), record + "z");
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((dir / kPrefsFileName).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA page_size", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(st, 0), 1024);
-  sqlite3_finalize(st);
-  sqlite3_close(raw);
+  EXPECT_EQ(RawInt((dir / kPrefsFileName).string(), "PRAGMA page_size"), 1024);
 }
 
 // A store made with another page size (every store before 1 KB pages) keeps
@@ -769,12 +770,5 @@ TEST_F(SqlitePrefsTest, AnOlderStoreKeepsItsPageSize) {
   }
   auto store = MustOpen(dir);
   EXPECT_EQ(store->GetString("record", ""), std::string(9000, 'r'));
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((dir / kPrefsFileName).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA page_size", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(st, 0), 4096);
-  sqlite3_finalize(st);
-  sqlite3_close(raw);
+  EXPECT_EQ(RawInt((dir / kPrefsFileName).string(), "PRAGMA page_size"), 4096);
 }

@@ -28,39 +28,41 @@ void FlightVeil::onFrame(float dt) {
   VeilChildren(coinParent, dt);
 }
 
-void FlightVeil::VeilChildren(SceneObject* holder, float dt) {
+template <class F>
+void FlightVeil::ForEachVeiled(const SceneObject* holder, F&& f) const {
   if (!holder) return;
   const Box area = WorldBox(board);
-  // Full strength to faint within fadeTime.
-  const float step = fadeTime > 0 ? (1 - overBoardAlpha) * dt / fadeTime : 1;
   for (size_t i = 0; i < holder->ChildCount(); ++i) {
     SceneObject* o = holder->Child(i);
     if (!o->activeSelf()) continue;
     VeilTarget* veil = o->GetComponent<VeilTarget>();
     if (!veil || !veil->group) continue;
-    const float target = Overlap(WorldBox(o), area) ? overBoardAlpha : 1.0f;
-    if (veil->alpha < 0)
-      veil->alpha = target;
-    else if (veil->alpha < target)
-      veil->alpha = std::min(target, veil->alpha + step);
-    else
-      veil->alpha = std::max(target, veil->alpha - step);
-    veil->group->alpha = veil->alpha;
+    if (!f(*veil, Overlap(WorldBox(o), area) ? overBoardAlpha : 1.0f)) return;
   }
 }
 
+void FlightVeil::VeilChildren(SceneObject* holder, float dt) {
+  // Full strength to faint within fadeTime.
+  const float step = fadeTime > 0 ? (1 - overBoardAlpha) * dt / fadeTime : 1;
+  ForEachVeiled(holder, [&](VeilTarget& veil, float target) {
+    if (veil.alpha < 0)
+      veil.alpha = target;
+    else if (veil.alpha < target)
+      veil.alpha = std::min(target, veil.alpha + step);
+    else
+      veil.alpha = std::max(target, veil.alpha - step);
+    veil.group->alpha = veil.alpha;
+    return true;
+  });
+}
+
 bool FlightVeil::Settled(const SceneObject* holder) const {
-  if (!holder) return true;
-  const Box area = WorldBox(board);
-  for (size_t i = 0; i < holder->ChildCount(); ++i) {
-    SceneObject* o = holder->Child(i);
-    if (!o->activeSelf()) continue;
-    VeilTarget* veil = o->GetComponent<VeilTarget>();
-    if (!veil || !veil->group) continue;
-    const float target = Overlap(WorldBox(o), area) ? overBoardAlpha : 1.0f;
-    if (veil->alpha != target || veil->group->alpha != target) return false;
-  }
-  return true;
+  bool settled = true;
+  ForEachVeiled(holder, [&](const VeilTarget& veil, float target) {
+    settled = veil.alpha == target && veil.group->alpha == target;
+    return settled;
+  });
+  return settled;
 }
 
 double FlightVeil::SecondsToNextFrame(float) const {

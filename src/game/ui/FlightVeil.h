@@ -39,4 +39,7 @@ class FlightVeil : public Component {
  private:
   void VeilChildren(SceneObject* holder, float dt);
   bool Settled(const SceneObject* holder) const;
+  // Calls f(veil, target alpha) for each shown flight of `holder` that has a veil.
+  template <class F>
+  void ForEachVeiled(const SceneObject* holder, F&& f) const;
 };
