@@ -207,14 +207,21 @@ TEST_F(InputTest, AnExposeOrRestoreOfAnUnchangedScenePresentsExactlyOneFrame) {
   }
 }
 
-TEST_F(InputTest, DragsAndTheWheelScrollTheListUnderThePointerWithoutTapping) {
+// A list 800 x 1000 at the centre over content of `contentHeight`.
+ScrollView* AddList(Scene& scene, float contentHeight) {
   SceneObject* view = scene.CreateObject("List");
   view->size = {800, 1000};
   ScrollView* list = view->AddComponent<ScrollView>();
   SceneObject* content = scene.CreateObject("Content", view);
-  content->size = {800, 3000};
+  content->size = {800, contentHeight};
   list->content = content;
-  list->contentHeight = 3000;
+  list->contentHeight = contentHeight;
+  return list;
+}
+
+TEST_F(InputTest, DragsAndTheWheelScrollTheListUnderThePointerWithoutTapping) {
+  ScrollView* list = AddList(scene, 3000);
+  SceneObject* content = list->content;
   int taps = 0;
   AddButton("Row", {0, 0, 0}, {800, 200}, &taps, content);
   scene.Tick(0);
@@ -256,13 +263,8 @@ TEST_F(InputTest, DragsAndTheWheelScrollTheListUnderThePointerWithoutTapping) {
 // glides on after the release; the touch that stops the glide presses
 // nothing, and the next tap is a tap again.
 TEST_F(InputTest, AFlingGlidesOnAndTheTouchThatStopsItPressesNothing) {
-  SceneObject* view = scene.CreateObject("List");
-  view->size = {800, 1000};
-  ScrollView* list = view->AddComponent<ScrollView>();
-  SceneObject* content = scene.CreateObject("Content", view);
-  content->size = {800, 20000};
-  list->content = content;
-  list->contentHeight = 20000;
+  ScrollView* list = AddList(scene, 20000);
+  SceneObject* content = list->content;
   int taps = 0;
   AddButton("Rows", {0, 0, 0}, {800, 40000}, &taps, content);  // under the pointer however far it goes
   scene.Tick(0);
