@@ -5,24 +5,10 @@
 // turn.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <sys/resource.h>
 
 #include <cstdio>
-#include <ctime>
 
-namespace {
-double WallSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-
-double CpuMilliseconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-}  // namespace
+#include "app/game/ProcessClock.h"
 
 int main(int argc, char** argv) {
   const char* font = argc > 1 ? argv[1] : PATHPAIR_EMOJI_FONT;

@@ -169,6 +169,16 @@ Window FindWindow(Display* d, const std::string& title) {
   return found;
 }
 
+// The window of that title once it is mapped, waiting up to 20 s; 0 if none.
+Window WaitForWindow(Display* d, const std::string& title) {
+  Window w = 0;
+  for (int i = 0; i < 1000 && !w; ++i) {
+    std::this_thread::sleep_for(20ms);
+    w = FindWindow(d, title);
+  }
+  return w;
+}
+
 std::vector<uint32_t> Grab(Display* d, Window w, int width, int height) {
   std::vector<uint32_t> pixels;
   XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
@@ -287,11 +297,7 @@ TEST_P(XvfbGameTest, TheRealGameMapsTakesAClickOnPlayAndClosesWithTheLevelStored
     return std::vector<uint32_t>();
   };
 
-  Window w = 0;
-  for (int i = 0; i < 1000 && !w; ++i) {
-    std::this_thread::sleep_for(20ms);
-    w = FindWindow(d, "Pathpair");
-  }
+  const Window w = WaitForWindow(d, "Pathpair");
   ASSERT_NE(w, 0u) << "no Pathpair window mapped";
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
@@ -357,11 +363,7 @@ TEST(XvfbFullscreenTest, F11WithoutAWindowManagerKeepsDrawingForTheRealWindow) {
     pid_t pid;
     ~Reaper() { kill(pid, SIGKILL), waitpid(pid, nullptr, 0); }
   } reaper{game};
-  Window w = 0;
-  for (int i = 0; i < 1000 && !w; ++i) {
-    std::this_thread::sleep_for(20ms);
-    w = FindWindow(d, "Pathpair");
-  }
+  const Window w = WaitForWindow(d, "Pathpair");
   ASSERT_NE(w, 0u) << "no Pathpair window mapped";
   XWindowAttributes a;
   ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
@@ -506,11 +508,7 @@ TEST(MonkeyTest, TheRealWindowSurvivesRandomInput) {
       if (!done) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     }
   } reaper{game};
-  Window w = 0;
-  for (int i = 0; i < 1000 && !w; ++i) {
-    std::this_thread::sleep_for(20ms);
-    w = FindWindow(d, "Pathpair");
-  }
+  const Window w = WaitForWindow(d, "Pathpair");
   ASSERT_NE(w, 0u) << "no Pathpair window mapped";
 
   std::mt19937 random(seed);

@@ -17,6 +17,7 @@
 
 #include "app/game/GameApp.h"
 #include "app/game/OneLineOnFault.h"
+#include "app/game/ProcessClock.h"
 #include "app/screens/ScreenStates.h"
 #include "engine/AdSdk.h"
 #include "game/board/GameGridManager.h"
@@ -66,19 +67,6 @@ bool ParseSeed(const std::string& s, uint64_t& out) {
   if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos) return false;
   out = std::stoull(s);
   return true;
-}
-
-double WallSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-
-// Processor time used since the process started, user and system.
-double CpuMilliseconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 // The peak resident memory so far, from /proc/self/status ("VmHWM:  N kB").
