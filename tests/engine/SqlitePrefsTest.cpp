@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "support/RawStoreRead.h"
 
 namespace fs = std::filesystem;
 
@@ -367,23 +368,6 @@ std::string QuickCheck(const fs::path& file) {
   return verdict;
 }
 
-// The value under `key` read straight from the file, or nullopt when the
-// file cannot give it.
-std::optional<std::string> ReadRaw(const fs::path& file, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::optional<std::string> value;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key=?1", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return value;
-}
-
 // How many of `keys` the file still gives.
 size_t CountReadable(const fs::path& file, const std::map<std::string, std::string>& keys) {
   sqlite3* db = nullptr;
@@ -450,7 +434,7 @@ TEST_F(SqlitePrefsTest, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsCopied) {
     // What the damaged file can still give, key by key.
     std::map<std::string, std::string> readable;
     for (const auto& [key, value] : records)
-      if (auto v = ReadRaw(tmpPath / "scratch.sqlite", key)) readable[key] = *v;
+      if (auto v = RawValue(tmpPath / "scratch.sqlite", key)) readable[key] = *v;
 
     LogCapture log;
     auto store = OpenPrefsStore(dir);
@@ -640,9 +624,9 @@ TEST_F(SqlitePrefsTest, TheCopyMovedAsideStillGivesTheCommitsOnlyItsLogHeld) {
   fs::create_directories(alone);
   fs::copy_file(copies[0], alone / "copy.sqlite");
   if (fs::exists(copies[0].string() + "-wal")) fs::copy_file(copies[0].string() + "-wal", alone / "copy.sqlite-wal");
-  for (const auto& [key, value] : d.logOnly) EXPECT_EQ(ReadRaw(alone / "copy.sqlite", key), value) << key;
+  for (const auto& [key, value] : d.logOnly) EXPECT_EQ(RawValue(alone / "copy.sqlite", key), value) << key;
   // And in place, beside the fresh store.
-  for (const auto& [key, value] : d.logOnly) EXPECT_EQ(ReadRaw(copies[0], key), value) << key;
+  for (const auto& [key, value] : d.logOnly) EXPECT_EQ(RawValue(copies[0], key), value) << key;
 }
 
 // A damaged page in the middle stops a read in key order there; the records
@@ -678,7 +662,7 @@ TEST_F(SqlitePrefsTest, RecordsAfterADamagedMiddlePageReachTheFreshStore) {
         if (!stopped || last.empty()) continue;
         for (const auto& [key, value] : records)
           if (key > last)
-            if (auto v = ReadRaw(scratch, key); v && *v == value) after[key] = value;
+            if (auto v = RawValue(scratch, key); v && *v == value) after[key] = value;
         if (after.size() < 10) {
           after.clear();
           continue;

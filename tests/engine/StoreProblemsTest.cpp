@@ -29,6 +29,7 @@
 #include "game/ui/ScreenBase.h"
 #include "game/ui/StoreNotice.h"
 #include "game/ui/UiManager.h"
+#include "support/RawStoreRead.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -54,23 +55,6 @@ void MakePlayerStore(const fs::path& dir) {
   store->SetInt(kCoins, 302);
   store->SetInt(kLevel, 4);
   store->SetString(kBest3, kBest3Value);
-}
-
-// The value under `key` read straight from the file (nullopt: no row).
-std::optional<std::string> RawValue(const fs::path& file, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::optional<std::string> value;
-  const std::string uri = "file:" + file.string() + "?mode=ro";
-  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key=?1", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return value;
 }
 
 // What a game started on the store in `dir` shows after a second: the coins,
