@@ -45,6 +45,11 @@ class InputTest : public ::testing::Test {
     return o;
   }
   // Window coordinates of a canvas point.
+  // The red of a point just inside the edge of a 1000-wide button at the centre.
+  int EdgeRed() {
+    const sdl::Viewport vp = app->CurrentViewport();
+    return Red(PixelAt(*app, static_cast<int>(vp.ToPixels({485, 0, 0}).x), vp.height / 2));
+  }
   SDL_FPoint Window(float x, float y) {
     const sdl::Viewport vp = app->CurrentViewport();
     const SDL_FPoint px = vp.ToPixels({x, y, 0});
@@ -141,19 +146,14 @@ TEST_F(InputTest, ATapCountsOnlyWhenReleasedOverTheButtonItPressed) {
 TEST_F(InputTest, AHeldButtonDipsUntilReleased) {
   int taps = 0;
   AddButton("Big", {0, 0, 0}, {1000, 1000}, &taps);
-  // A point just inside the button's edge.
-  auto edge = [&] {
-    const sdl::Viewport vp = app->CurrentViewport();
-    return Red(PixelAt(*app, static_cast<int>(vp.ToPixels({485, 0, 0}).x), vp.height / 2));
-  };
   app->Frame(0);
-  EXPECT_EQ(edge(), 255);
+  EXPECT_EQ(EdgeRed(), 255);
   Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
   EXPECT_TRUE(app->Frame(0.016f));
-  EXPECT_EQ(edge(), 0);
+  EXPECT_EQ(EdgeRed(), 0);
   Mouse(SDL_MOUSEBUTTONUP, 0, 0);
   EXPECT_TRUE(app->Frame(0.016f));
-  EXPECT_EQ(edge(), 255);
+  EXPECT_EQ(EdgeRed(), 255);
   EXPECT_EQ(taps, 1);
 }
 
@@ -162,21 +162,17 @@ TEST_F(InputTest, AHeldButtonDipsUntilReleased) {
 TEST_F(InputTest, AButtonPressedThenDraggedAsAScrollIsDrawnUnpressed) {
   int taps = 0;
   AddButton("Big", {0, 0, 0}, {1000, 1000}, &taps);
-  auto edge = [&] {
-    const sdl::Viewport vp = app->CurrentViewport();
-    return Red(PixelAt(*app, static_cast<int>(vp.ToPixels({485, 0, 0}).x), vp.height / 2));
-  };
   app->Frame(0);
   Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
   app->Frame(0.016f);
-  ASSERT_EQ(edge(), 0) << "held: dipped";
+  ASSERT_EQ(EdgeRed(), 0) << "held: dipped";
   Mouse(SDL_MOUSEMOTION, 0, 60);
   Mouse(SDL_MOUSEMOTION, 0, 120);
   EXPECT_TRUE(app->Frame(0.016f)) << "the change is drawn";
-  EXPECT_EQ(edge(), 255) << "dragged: drawn as it stands";
+  EXPECT_EQ(EdgeRed(), 255) << "dragged: drawn as it stands";
   Mouse(SDL_MOUSEBUTTONUP, 0, 120);
   app->Frame(0.016f);
-  EXPECT_EQ(edge(), 255);
+  EXPECT_EQ(EdgeRed(), 255);
   EXPECT_EQ(taps, 0);
 }
 

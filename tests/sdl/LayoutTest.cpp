@@ -35,6 +35,13 @@ class LayoutTest : public ::testing::Test {
  protected:
   void SetUp() override { sdl::InstallTextMeasurer(); }
 };
+// The renders' game: seed 1, as `pathpair-screens` draws them.
+GameOptions SeedOne() {
+  GameOptions options;
+  options.seed = 1;
+  options.seedGiven = true;
+  return options;
+}
 }  // namespace
 
 TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
@@ -51,10 +58,7 @@ TEST_F(LayoutTest, EveryRenderedStateKeepsTheLayoutRules) {
   for (const ScreenState& state : ScreenStates()) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + (size.insets.top > 0 ? " with insets" : ""));
     SafeInsetsFor scoped(size.insets);
-    GameOptions options;
-    options.seed = 1;
-    options.seedGiven = true;
-    GameApp app(options, std::make_unique<MemoryPrefs>());
+    GameApp app(SeedOne(), std::make_unique<MemoryPrefs>());
     std::string error;
     ASSERT_TRUE(app.OpenOffscreen(size.w, size.h, error)) << error;
     state.reach(app);
@@ -92,10 +96,7 @@ TEST_F(LayoutTest, TheBackgroundCoversScreensOfEveryShape) {
       if (state.name != "home" && state.name != "level_1" && state.name != "pause" && state.name != "level_select")
         continue;
       SCOPED_TRACE(state.name + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
-      GameOptions options;
-      options.seed = 1;
-      options.seedGiven = true;
-      GameApp app(options, std::make_unique<MemoryPrefs>());
+      GameApp app(SeedOne(), std::make_unique<MemoryPrefs>());
       std::string error;
       ASSERT_TRUE(app.OpenOffscreen(size.w, size.h, error)) << error;
       state.reach(app);
