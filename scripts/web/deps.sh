@@ -10,7 +10,6 @@ export DEBIAN_FRONTEND=noninteractive
 
 # deb-src entries: the same addresses and suites as the machine's deb entries.
 src_list=/etc/apt/sources.list.d/pathpair-deb-src.sources
-updated=0
 if [ ! -f "$src_list" ] && ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   tmp=$(mktemp)
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -26,16 +25,9 @@ if [ ! -f "$src_list" ] && ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/s
   [ -s "$tmp" ] && $sudo cp "$tmp" "$src_list"
   rm -f "$tmp"
   $sudo apt-get update -qq
-  updated=1
 fi
 
-packages=(emscripten chromium fonts-noto-color-emoji fonts-comfortaa fonttools python3-brotli brotli
-          vorbis-tools optipng dpkg-dev tcl xz-utils "$@")
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing: ${missing[*]}"
-[ "$updated" -eq 1 ] || $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The packages, through the native build's installer (it installs only what
+# is missing; the browser build needs the native one too, for the art).
+exec "$(dirname "$0")/../deps.sh" emscripten chromium fonts-noto-color-emoji fonts-comfortaa fonttools \
+  python3-brotli brotli vorbis-tools optipng dpkg-dev tcl xz-utils "$@"
