@@ -15,17 +15,6 @@
 #include "engine/SqlitePrefs.h"
 #include "game/flow/LevelManager.h"
 
-namespace {
-const std::vector<std::shared_ptr<EditableData>>& Catalogue() {
-  static const auto levels = [] {
-    auto all = LoadLevelCatalog(DefaultLevelIndexPath());
-    all.resize(std::min<size_t>(all.size(), 4));
-    return all;
-  }();
-  return levels;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
   namespace fs = std::filesystem;
@@ -42,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Prefs::SetString("FUZZ_RECORD", record);
     if (Prefs::GetString("FUZZ_RECORD", "") != record) __builtin_trap();  // text reads back as written
 
-    std::vector<std::shared_ptr<EditableData>> levels;
-    for (const auto& l : Catalogue()) levels.push_back(std::make_shared<EditableData>(*l));
-    auto game = BuildGameScene(std::move(levels));
+    auto game = BuildGameScene(fuzz::FirstLevels());
     fuzz::PlayFor(*game, game->levels->GetCurrentLevel(), 90);
     if (game->game->IsInGamePlay) {
       game->levels->SaveLevelData(game->grid->GetLevelDataToSave());

@@ -23,14 +23,6 @@ const char* const kKeys[] = {"CURRENT_LEVEL11111",        "CURRENT_LEVEL_DATA111
                              "ITEM_VALUEHELP_FIND_MOVE",  "ITEM_VALUEHELP_SHUFFLING",  "ITEM_VALUEHELP_REMOVE_ITEM",
                              "ITEM_VALUECHANGE_BACKGROUND"};
 
-const std::vector<std::shared_ptr<EditableData>>& Catalogue() {
-  static const auto levels = [] {
-    auto all = LoadLevelCatalog(DefaultLevelIndexPath());
-    all.resize(std::min<size_t>(all.size(), 4));
-    return all;
-  }();
-  return levels;
-}
 
 int AsInt(std::string_view v) {
   const std::string s(v);
@@ -57,10 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Random::InitState(size);
   auto previous = Prefs::Use(std::move(store));
   {
-    // Fresh copies: the catalogue's records are numbered by each game.
-    std::vector<std::shared_ptr<EditableData>> levels;
-    for (const auto& l : Catalogue()) levels.push_back(std::make_shared<EditableData>(*l));
-    auto game = BuildGameScene(std::move(levels));
+    auto game = BuildGameScene(fuzz::FirstLevels());
     const int level = game->levels->GetCurrentLevel();
     fuzz::PlayFor(*game, level, 120);
     if (game->game->IsInGamePlay) {
