@@ -21,7 +21,6 @@ namespace {
 constexpr Color kTeal{0.17f, 0.71f, 0.65f, 1};
 constexpr LabelStyle kRowName{40, kInk, Text::Font::Rounded, Text::Align::Left, false};
 constexpr LabelStyle kRowNote{38, kInkSoft, Text::Font::Rounded, Text::Align::Left, false};
-constexpr LabelStyle kOnButton{48, kWhite, Text::Font::Rounded, Text::Align::Center, false};
 
 Image* Picture(Scene& s, const char* name, SceneObject* parent, const std::string& sprite, Vector3 pos, Vector2 size) {
   Image* img = Img(s, name, parent, sprite, pos, size);
